@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Runs every libFuzzer target of a fuzz build for a bounded time each.
+# Usage: scripts/fuzz.sh BUILD_DIR SECONDS
+set -euo pipefail
+build=${1:?build folder}
+seconds=${2:-20}
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+shopt -s nullglob
+fuzzers=("$build"/bin/*_fuzzer)
+if [ ${#fuzzers[@]} -eq 0 ]; then
+  echo "no fuzz targets"
+  exit 0
+fi
+for f in "${fuzzers[@]}"; do
+  name=$(basename "$f")
+  corpus=$(mktemp -d)
+  seeds=()
+  [ -d "$root/fuzz/corpus/$name" ] && seeds=("$root/fuzz/corpus/$name")
+  echo "== $name (${seconds}s)"
+  log=$(mktemp)
+  rc=0
+  "$f" -max_total_time="$seconds" -print_final_stats=1 "$corpus" "${seeds[@]}" >"$log" 2>&1 || rc=$?
+  if [ "$rc" -ne 0 ]; then
+    tail -n 60 "$log"
+    echo "$name failed"
+    exit 1
+  fi
+  grep -E '^(#[0-9]+.*DONE|stat::number_of_executed_units)' "$log" || true
+  rm -rf "$corpus" "$log"
+done

@@ -1,0 +1,10 @@
+#include "app/AppState.h"
+
+namespace raderu {
+
+AppState& TheAppState() {
+  static AppState state;
+  return state;
+}
+
+}  // namespace raderu
