@@ -44,10 +44,10 @@ size_t WriteBlock(const MacroRecord& macro, bool withNames, std::span<uint8_t> a
   return at;
 }
 
-// One macro block of an area read from the keyboard, read only within [0, end).
-MacroRecord ReadBlock(std::span<const uint8_t> area, size_t end, size_t at, int number,
-                      std::u16string_view newNamePrefix) {
-  MacroRecord macro;
+// One macro block of an area read from the keyboard into a zeroed record, read only within
+// [0, end).
+void ReadBlock(std::span<const uint8_t> area, size_t end, size_t at, int number,
+               std::u16string_view newNamePrefix, MacroRecord& macro) {
   macro.macroId = static_cast<uint16_t>(number);
   size_t nameUnits = 0;
   size_t nameAt = end;
@@ -68,12 +68,10 @@ MacroRecord ReadBlock(std::span<const uint8_t> area, size_t end, size_t at, int 
     const size_t unitsInside = nameAt <= end ? (end - nameAt) / 2 : 0;
     nameUnits = std::min({declaredName, static_cast<size_t>(kMaxMacroNameLength), unitsInside});
   }
-  if (nameUnits == 0) {
-    SetMacroName(macro, NumberedMacroName(newNamePrefix, number));
-  } else {
-    for (size_t i = 0; i < nameUnits; ++i) macro.name[i] = ReadU16(area, nameAt + 2 * i);
-  }
-  return macro;
+  for (size_t i = 0; i < nameUnits; ++i) macro.name[i] = ReadU16(area, nameAt + 2 * i);
+  // A name that reads as empty (L = 0, cut away, or starting with a terminator) gets the
+  // name of a new macro.
+  if (MacroNameLength(macro) == 0) SetMacroName(macro, NumberedMacroName(newNamePrefix, number));
 }
 
 }  // namespace
@@ -136,10 +134,10 @@ MacroList DecodeMacroArea(std::span<const uint8_t> area, std::u16string_view new
   const size_t tableEntries = end > kMacroAreaHeaderSize ? (end - kMacroAreaHeaderSize) / 2 : 0;
   const size_t count = std::min({static_cast<size_t>(ReadU16(area, 4)),
                                  static_cast<size_t>(kMaxMacros), tableEntries});
-  list.reserve(count);
+  list.resize(count);
   for (size_t i = 0; i < count; ++i) {
     const size_t blockAt = ReadU16(area, kMacroAreaHeaderSize + 2 * i);
-    list.push_back(ReadBlock(area, end, blockAt, static_cast<int>(i + 1), newNamePrefix));
+    ReadBlock(area, end, blockAt, static_cast<int>(i + 1), newNamePrefix, list[i]);
   }
   return list;
 }

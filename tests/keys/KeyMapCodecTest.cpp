@@ -214,6 +214,8 @@ TEST(KeyMapDecode, EveryEntryClass) {
            {{0x02, 0x02, 0xC4}, AssignmentType::kKey, 0x121},
            {{0x02, 0x02, 0x00}, AssignmentType::kDisabled, 0},
            {{0x02, 0x02, 0xFF}, AssignmentType::kDisabled, 0},
+           {{0x02, 0x02, 0x81}, AssignmentType::kDisabled, 0},  // not Power
+           {{0x02, 0x02, 0xF1}, AssignmentType::kDisabled, 0},  // not the left button
            {{0x02, 0x01, 0x22}, AssignmentType::kKey, 0x02A},
            {{0x02, 0x01, 0x80}, AssignmentType::kKey, 0x15C},
            {{0x02, 0x01, 0x00}, AssignmentType::kDisabled, 0},

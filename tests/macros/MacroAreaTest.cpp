@@ -257,6 +257,14 @@ TEST(MacroAreaDecode, CountsAndLengthsAreCutToTheArea) {
   }
 }
 
+TEST(MacroAreaDecode, ANameThatStartsWithATerminatorIsANewName) {
+  Bytes area = Header(26, 1);
+  area.insert(area.end(), {18, 0, 0, 0, 1, 2, 0, 0, 'x', 0});
+  const MacroList decoded = DecodeMacroArea(area, u"M");
+  ASSERT_EQ(decoded.size(), 1u);
+  EXPECT_EQ(MacroName(decoded[0]), u"M1");
+}
+
 TEST(MacroAreaDecode, AnOffsetTableCutShortByTheSizeDecodesWhatItHolds) {
   Bytes area = Header(18, 5);
   area.insert(area.end(), {18, 0, 18, 0, 18, 0});
