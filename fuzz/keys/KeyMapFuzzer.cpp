@@ -38,6 +38,30 @@ void Take(const uint8_t*& data, size_t& size, void* out, size_t outSize) {
   size -= n;
 }
 
+// A decoded assignment whose entry is the default entry at every position of its key (a
+// modifier mask such as 02 01 42 read as the key's own left Shift) reads back as the default.
+Block ExpectedAfterRoundTrip(const Block& decoded, const KeyMapBlock& defaultMap) {
+  std::array<bool, kRecordsPerBlock> hasPosition{};
+  std::array<bool, kRecordsPerBlock> allDefault;
+  allDefault.fill(true);
+  for (int i = 0; i < kKeyMapEntryCount; ++i) {
+    const KeyId k = PositionKey(defaultMap, i);
+    if (k == 0) continue;
+    const uint16_t r = CatalogueRow(k);
+    hasPosition[r] = true;
+    const KeyMapEntry entry = EncodeAssignment(decoded[r], defaultMap.entries[i], MacrosByPosition());
+    allDefault[r] = allDefault[r] && entry == defaultMap.entries[i];
+  }
+  Block expected = decoded;
+  for (int r = 0; r < kRecordsPerBlock; ++r) {
+    if (hasPosition[r] && allDefault[r]) {
+      expected[r].type = 0;
+      expected[r].value = 0;
+    }
+  }
+  return expected;
+}
+
 void CheckUntouchedWithoutKey(const KeyMapBlock& map, const KeyMapBlock& defaultMap) {
   for (int i = 0; i < kKeyMapEntryCount; ++i) {
     if (PositionKey(defaultMap, i) == 0) Check(map.entries[i] == defaultMap.entries[i]);
@@ -60,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckUntouchedWithoutKey(encoded, defaultMap);
   Block again;
   DecodeKeyMap(encoded, defaultMap, again);
-  Check(again == decoded);
+  Check(again == ExpectedAfterRoundTrip(decoded, defaultMap));
 
   Block foreign;
   Take(data, size, foreign.data(), sizeof foreign);
