@@ -111,7 +111,9 @@ bool SameName(std::u16string_view a, std::u16string_view b) {
 }
 
 // Writes the bytes to a temporary file beside the target and renames it over the target, so
-// that a failure half-way leaves the previous file as it was.
+// that a failure half-way (disk full, crash) leaves the previous file as it was. No fsync:
+// settings files are written key by key (a colour layout is a hundred writes), and the
+// rename already keeps the old or the new file whole.
 bool ReplaceFile(const std::filesystem::path& file, const std::vector<uint8_t>& bytes,
                  mode_t mode) {
   std::string temp = file.string() + ".XXXXXX";
@@ -124,7 +126,7 @@ bool ReplaceFile(const std::filesystem::path& file, const std::vector<uint8_t>& 
     if (n < 0) ok = false;
     else written += static_cast<size_t>(n);
   }
-  ok = ok && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+  ok = ok && ::fchmod(fd, mode) == 0;
   ok = (::close(fd) == 0) && ok;
   if (ok) ok = ::rename(temp.c_str(), file.c_str()) == 0;
   if (!ok) ::unlink(temp.c_str());
