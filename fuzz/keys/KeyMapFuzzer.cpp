@@ -49,7 +49,8 @@ Block ExpectedAfterRoundTrip(const Block& decoded, const KeyMapBlock& defaultMap
     if (k == 0) continue;
     const uint16_t r = CatalogueRow(k);
     hasPosition[r] = true;
-    const KeyMapEntry entry = EncodeAssignment(decoded[r], defaultMap.entries[i], MacrosByPosition());
+    const KeyMapEntry entry =
+        EncodeAssignment(decoded[r], defaultMap.entries[i], MacrosByPosition());
     allDefault[r] = allDefault[r] && entry == defaultMap.entries[i];
   }
   Block expected = decoded;

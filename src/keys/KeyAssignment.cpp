@@ -16,7 +16,9 @@ uint16_t GCodeOf(int c) {
   return static_cast<uint16_t>(c < 9 ? 0x0301 + c : 0x1301 + (c - 9));
 }
 
-uint16_t GCodeOfRecord(int recordIndex) { return GCodeOf(recordIndex - kGKeyRecordBase); }
+uint16_t GCodeOfRecord(int recordIndex) {
+  return GCodeOf(recordIndex - kGKeyRecordBase);
+}
 
 void ResetAllBlocks(AllAssignments records) {
   std::fill(records.begin(), records.end(), KeyAssignment{});

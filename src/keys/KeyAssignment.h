@@ -9,23 +9,23 @@
 namespace raderu {
 
 enum class AssignmentType : uint16_t {
-  kDefault = 0,       // the key's own function
-  kDisabled = 1,      // the key does nothing
-  kKey = 2,           // value: the KeyId sent instead (key, modifier, mouse button, wheel)
-  kLaunch = 3,        // PC side; value: offset of the program path in a packed string area
-  kMacro = 4,         // value: macroId; aux: repeat count
-  kStopMacro = 5,     // stop the macro that is playing
-  kTextBlock = 6,     // PC side; value: offset of the text in a packed string area
-  kMedia = 7,         // value: media index 0–17
+  kDefault = 0,           // the key's own function
+  kDisabled = 1,          // the key does nothing
+  kKey = 2,               // value: the KeyId sent instead (key, modifier, mouse button, wheel)
+  kLaunch = 3,            // PC side; value: offset of the program path in a packed string area
+  kMacro = 4,             // value: macroId; aux: repeat count
+  kStopMacro = 5,         // stop the macro that is playing
+  kTextBlock = 6,         // PC side; value: offset of the text in a packed string area
+  kMedia = 7,             // value: media index 0–17
   kKeyboardFunction = 8,  // value: function index 0–10
 };
 
 // Little-endian, stored exactly so in the store and in profile files.
 struct KeyAssignment {
-  uint16_t type = 0;   // an AssignmentType; files may hold other values
-  uint16_t aux = 0;    // G code of a G-key record; repeat count of a macro; otherwise 0
+  uint16_t type = 0;  // an AssignmentType; files may hold other values
+  uint16_t aux = 0;   // G code of a G-key record; repeat count of a macro; otherwise 0
   uint32_t value = 0;
-  uint32_t mark = 0;   // colour-view mark of a keyboard-panel button
+  uint32_t mark = 0;  // colour-view mark of a keyboard-panel button
   uint32_t reserved = 0;
   bool operator==(const KeyAssignment&) const = default;
 };

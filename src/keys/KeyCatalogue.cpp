@@ -24,7 +24,9 @@ constexpr std::array<ModifierBit, 8> kModifiers = {{
     {0x15C, 0x80},  // right Windows
 }};
 
-bool InKeyRanges(KeyId k) { return k <= 0x07F || (k >= 0x100 && k <= 0x17F); }
+bool InKeyRanges(KeyId k) {
+  return k <= 0x07F || (k >= 0x100 && k <= 0x17F);
+}
 
 // The first row whose device code is `code`; an empty row (code 0) is row 0, i.e. no key.
 KeyId FirstKeyWithCode(uint8_t code) {
@@ -42,7 +44,9 @@ uint16_t CatalogueRow(KeyId k) {
   return static_cast<uint16_t>(k - 256);
 }
 
-KeyId KeyIdOfRow(uint16_t row) { return row < 128 ? row : static_cast<KeyId>(row + 128); }
+KeyId KeyIdOfRow(uint16_t row) {
+  return row < 128 ? row : static_cast<KeyId>(row + 128);
+}
 
 const KeyInfo& KeyInfoOf(KeyId k) {
   // CatalogueEntry answers an all-zero row for any row without a key.
@@ -54,9 +58,13 @@ bool IsCatalogueKey(KeyId k) {
   return !info.textKey.empty() || info.deviceCode != 0 || info.virtualKey != 0;
 }
 
-bool IsGKey(KeyId k) { return k >= kFirstGKey && k < kFirstGKey + kGKeyCount; }
+bool IsGKey(KeyId k) {
+  return k >= kFirstGKey && k < kFirstGKey + kGKeyCount;
+}
 
-uint16_t ListPositionOf(KeyId k) { return KeyInfoOf(k).listPosition; }
+uint16_t ListPositionOf(KeyId k) {
+  return KeyInfoOf(k).listPosition;
+}
 
 KeyId KeyAtListPosition(uint16_t p) {
   if (p >= kKeyChoiceCount) return 0;
@@ -107,10 +115,14 @@ KeyId KeyIdFromKeyMessage(uint32_t virtualKey, uint64_t lParam) {
   KeyId k = scan;
   if (virtualKey != 0xFF && (scan & 0xFF) == 0) k = KeyOfVirtualKey(virtualKey);
   switch (k) {
-    case 0x146: return 0x045;  // Pause, reported as Break while Ctrl is down
-    case 0x054: return 0x137;  // Print Screen, reported as SysRq while Alt is down
-    case 0x136: return 0x036;  // right Shift, reported with the extended flag
-    default: return k;
+    case 0x146:
+      return 0x045;  // Pause, reported as Break while Ctrl is down
+    case 0x054:
+      return 0x137;  // Print Screen, reported as SysRq while Alt is down
+    case 0x136:
+      return 0x036;  // right Shift, reported with the extended flag
+    default:
+      return k;
   }
 }
 

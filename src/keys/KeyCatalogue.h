@@ -16,7 +16,7 @@ using KeyId = uint16_t;
 
 inline constexpr int kCatalogueRowCount = 256;
 inline constexpr int kKeyedRowCount = 157;
-inline constexpr uint16_t kNotInList = 0xFFFF;  // list position of keys missing from the list
+inline constexpr uint16_t kNotInList = 0xFFFF;    // list position of keys missing from the list
 inline constexpr uint16_t kKeyChoiceCount = 111;  // list positions 0–110
 inline constexpr KeyId kFirstGKey = 0x200;        // G key n is 0x1FF + n
 inline constexpr int kGKeyCount = 18;

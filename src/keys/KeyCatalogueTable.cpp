@@ -178,7 +178,9 @@ constexpr KeyRow kKeyRows[] = {
 
 static_assert(std::size(kKeyRows) == kKeyedRowCount);
 
-constexpr uint16_t RowOfKey(KeyId k) { return k < 0x100 ? k : static_cast<uint16_t>(k - 128); }
+constexpr uint16_t RowOfKey(KeyId k) {
+  return k < 0x100 ? k : static_cast<uint16_t>(k - 128);
+}
 
 constexpr std::array<KeyInfo, kCatalogueRowCount> BuildRows() {
   std::array<KeyInfo, kCatalogueRowCount> rows{};

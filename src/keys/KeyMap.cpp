@@ -60,7 +60,9 @@ KeyMapBlock KeyMapFromBytes(std::span<const uint8_t, kKeyMapSize> bytes) {
   return map;
 }
 
-const KeyMapBlock& BuiltInDefaultKeyMap() { return kFactoryMap; }
+const KeyMapBlock& BuiltInDefaultKeyMap() {
+  return kFactoryMap;
+}
 
 KeyId PositionKey(const KeyMapBlock& defaultMap, int position) {
   if (position < 0 || position >= kKeyMapEntryCount) return 0;

@@ -15,12 +15,18 @@ KeyMapEntry EncodeTargetKey(uint32_t target) {
   const auto k = static_cast<KeyId>(target);
   if (const uint8_t bit = ModifierBitOf(k); bit != 0) return {0x02, 0x01, bit};
   switch (k) {
-    case 0x171: return {0x01, 0x01, 0x01};
-    case 0x172: return {0x01, 0x01, 0x02};
-    case 0x173: return {0x01, 0x01, 0x04};
-    case 0x161: return {0x01, 0x05, 0x01};
-    case 0x162: return {0x01, 0x05, 0xFF};
-    default: break;
+    case 0x171:
+      return {0x01, 0x01, 0x01};
+    case 0x172:
+      return {0x01, 0x01, 0x02};
+    case 0x173:
+      return {0x01, 0x01, 0x04};
+    case 0x161:
+      return {0x01, 0x05, 0x01};
+    case 0x162:
+      return {0x01, 0x05, 0xFF};
+    default:
+      break;
   }
   // System keys and keys without a code become a key that sends nothing.
   const KeyClassification c = ClassifyKey(k);
@@ -63,12 +69,15 @@ KeyAssignment DecodeKeyboardEntry(const KeyMapEntry& e) {
 
 KeyAssignment DecodeFunctionEntry(const KeyMapEntry& e) {
   switch (e.b1) {
-    case 0x01: return Assignment(AssignmentType::kMacro, e.b2 + 1u);
-    case 0x02: return Assignment(AssignmentType::kStopMacro);
+    case 0x01:
+      return Assignment(AssignmentType::kMacro, e.b2 + 1u);
+    case 0x02:
+      return Assignment(AssignmentType::kStopMacro);
     case 0x05:
       if (e.b2 < kKeyboardFunctionCount) return Assignment(AssignmentType::kKeyboardFunction, e.b2);
       return Assignment(AssignmentType::kDisabled);
-    default: return Assignment(AssignmentType::kDisabled);
+    default:
+      return Assignment(AssignmentType::kDisabled);
   }
 }
 
@@ -78,12 +87,17 @@ KeyMapEntry EncodeAssignment(const KeyAssignment& record, const KeyMapEntry& def
                              const MacroList& macros) {
   switch (static_cast<AssignmentType>(record.type)) {
     case AssignmentType::kDefault:
-    case AssignmentType::kLaunch: return defaultEntry;
+    case AssignmentType::kLaunch:
+      return defaultEntry;
     case AssignmentType::kDisabled:
-    case AssignmentType::kTextBlock: return kNothing;
-    case AssignmentType::kKey: return EncodeTargetKey(record.value);
-    case AssignmentType::kMacro: return EncodeMacro(record.value, macros);
-    case AssignmentType::kStopMacro: return {0x05, 0x02, 0x00};
+    case AssignmentType::kTextBlock:
+      return kNothing;
+    case AssignmentType::kKey:
+      return EncodeTargetKey(record.value);
+    case AssignmentType::kMacro:
+      return EncodeMacro(record.value, macros);
+    case AssignmentType::kStopMacro:
+      return {0x05, 0x02, 0x00};
     case AssignmentType::kMedia: {
       if (record.value >= kMediaCount) return defaultEntry;
       const uint16_t usage = MediaAt(static_cast<int>(record.value)).usage;
@@ -99,15 +113,19 @@ KeyMapEntry EncodeAssignment(const KeyAssignment& record, const KeyMapEntry& def
 
 KeyAssignment DecodeEntry(const KeyMapEntry& entry) {
   switch (entry.entryClass) {
-    case 0x01: return DecodeMouseEntry(entry);
-    case 0x02: return DecodeKeyboardEntry(entry);
+    case 0x01:
+      return DecodeMouseEntry(entry);
+    case 0x02:
+      return DecodeKeyboardEntry(entry);
     case 0x03: {
       const int media = MediaIndexOfUsage(entry.b1 + 256u * entry.b2);
       return media >= 0 ? Assignment(AssignmentType::kMedia, static_cast<uint32_t>(media))
                         : Assignment(AssignmentType::kDisabled);
     }
-    case 0x05: return DecodeFunctionEntry(entry);
-    default: return Assignment(AssignmentType::kDisabled);
+    case 0x05:
+      return DecodeFunctionEntry(entry);
+    default:
+      return Assignment(AssignmentType::kDisabled);
   }
 }
 

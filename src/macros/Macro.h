@@ -15,7 +15,7 @@ namespace raderu {
 
 inline constexpr int kMaxMacros = 100;
 inline constexpr int kMaxMacroEvents = 2000;
-inline constexpr int kMacroNameUnits = 250;     // with the terminator
+inline constexpr int kMacroNameUnits = 250;  // with the terminator
 inline constexpr int kMaxMacroNameLength = 249;
 inline constexpr uint32_t kMaxTypedDelayMs = 40000;
 
@@ -36,8 +36,8 @@ struct MacroRecord {
   uint8_t reserved1 = 0;
   uint16_t isUnapplied = 0;  // 1 while only an editor knows the macro
   uint16_t reserved2 = 0;
-  uint16_t macroId = 0;      // 1–100, unique within a list
-  uint16_t eventCount = 0;   // 0–2000 (records from files may claim more)
+  uint16_t macroId = 0;     // 1–100, unique within a list
+  uint16_t eventCount = 0;  // 0–2000 (records from files may claim more)
   uint16_t reserved3 = 0;
   MacroEvent events[kMaxMacroEvents] = {};
 };
@@ -46,8 +46,8 @@ static_assert(offsetof(MacroRecord, name) == 0 && offsetof(MacroRecord, repeatCo
               offsetof(MacroRecord, reserved1) == 501 &&
               offsetof(MacroRecord, isUnapplied) == 502 &&
               offsetof(MacroRecord, reserved2) == 504 && offsetof(MacroRecord, macroId) == 506 &&
-              offsetof(MacroRecord, eventCount) == 508 &&
-              offsetof(MacroRecord, reserved3) == 510 && offsetof(MacroRecord, events) == 512);
+              offsetof(MacroRecord, eventCount) == 508 && offsetof(MacroRecord, reserved3) == 510 &&
+              offsetof(MacroRecord, events) == 512);
 static_assert(std::endian::native == std::endian::little,
               "records are kept in memory in their file layout");
 

@@ -60,8 +60,7 @@ void ReadBlock(std::span<const uint8_t> area, size_t end, size_t at, int number,
     const size_t events =
         std::min({declaredEvents, static_cast<size_t>(kMaxMacroEvents), eventsInside});
     for (size_t i = 0; i < events; ++i) {
-      macro.events[i] =
-          DecodeMacroEvent(area.subspan(eventsAt + i * kEncodedEventSize).first<4>());
+      macro.events[i] = DecodeMacroEvent(area.subspan(eventsAt + i * kEncodedEventSize).first<4>());
     }
     macro.eventCount = static_cast<uint16_t>(events);
     nameAt = eventsAt + declaredEvents * kEncodedEventSize;
@@ -122,7 +121,8 @@ MacroEvent DecodeMacroEvent(std::span<const uint8_t, 4> encoded) {
   MacroEvent event;
   event.delayMs = (word & 0xFFFu) * 10;
   event.keyId = DecodeDeviceCode(static_cast<uint8_t>((word >> 12) & 7), encoded[2], encoded[3]);
-  event.action = static_cast<uint16_t>((word & 0x8000) ? MacroAction::kPress : MacroAction::kRelease);
+  event.action =
+      static_cast<uint16_t>((word & 0x8000) ? MacroAction::kPress : MacroAction::kRelease);
   return event;
 }
 
@@ -132,8 +132,8 @@ MacroList DecodeMacroArea(std::span<const uint8_t> area, std::u16string_view new
   // Nothing past the size the keyboard gave counts, nor anything past what was read.
   const size_t end = std::min<size_t>(area.size(), ReadU16(area, 2));
   const size_t tableEntries = end > kMacroAreaHeaderSize ? (end - kMacroAreaHeaderSize) / 2 : 0;
-  const size_t count = std::min({static_cast<size_t>(ReadU16(area, 4)),
-                                 static_cast<size_t>(kMaxMacros), tableEntries});
+  const size_t count = std::min(
+      {static_cast<size_t>(ReadU16(area, 4)), static_cast<size_t>(kMaxMacros), tableEntries});
   list.resize(count);
   for (size_t i = 0; i < count; ++i) {
     const size_t blockAt = ReadU16(area, kMacroAreaHeaderSize + 2 * i);

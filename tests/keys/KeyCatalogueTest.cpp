@@ -55,15 +55,20 @@ TEST(KeyCatalogueTable, OnlyTheKnownKeysShareADeviceCode) {
 
 // The key choice list, by the text keys of its keys (without "IDS_KEYBOARD_").
 const char* const kChoiceList[kKeyChoiceCount] = {
-    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R",
-    "S", "T", "U", "V", "W", "X", "Y", "Z", "1", "2", "3", "4", "5", "6", "7", "8", "9", "0",
-    "ENTER", "ESC", "BS", "TAB", "SPACE", "MINUS", "EQU", "SB1", "SB2", "AV", "SEM", "QUOT",
-    "AID1", "COMMA", "PER", "VIR", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10",
-    "F11", "F12", "PRINT", "PAUSE", "BREAK", "INSERT", "DELETE", "HOME", "END", "PAGE_UP",
-    "PAGE_DOWN", "UP", "DOWN", "LEFT", "RIGHT", "SCROLL", "CAPS", "NUM", "S_VIR", "S_AST",
-    "S_MINUS", "S_PLUS", "S_ENTER", "S_1", "S_2", "S_3", "S_4", "S_5", "S_6", "S_7", "S_8",
-    "S_9", "S_0", "S_DEL", "K45", "APP", "LCTRL", "LSHIFT", "LALT", "LWIN", "RCTRL", "RSHIFT",
-    "RALT", "RWIN", "MOU_LEFT", "MOU_RIGHT", "MOU_MIDDLE", "ROLL_UP", "ROLL_DOWN"};
+    "A",         "B",     "C",        "D",         "E",          "F",       "G",        "H",
+    "I",         "J",     "K",        "L",         "M",          "N",       "O",        "P",
+    "Q",         "R",     "S",        "T",         "U",          "V",       "W",        "X",
+    "Y",         "Z",     "1",        "2",         "3",          "4",       "5",        "6",
+    "7",         "8",     "9",        "0",         "ENTER",      "ESC",     "BS",       "TAB",
+    "SPACE",     "MINUS", "EQU",      "SB1",       "SB2",        "AV",      "SEM",      "QUOT",
+    "AID1",      "COMMA", "PER",      "VIR",       "F1",         "F2",      "F3",       "F4",
+    "F5",        "F6",    "F7",       "F8",        "F9",         "F10",     "F11",      "F12",
+    "PRINT",     "PAUSE", "BREAK",    "INSERT",    "DELETE",     "HOME",    "END",      "PAGE_UP",
+    "PAGE_DOWN", "UP",    "DOWN",     "LEFT",      "RIGHT",      "SCROLL",  "CAPS",     "NUM",
+    "S_VIR",     "S_AST", "S_MINUS",  "S_PLUS",    "S_ENTER",    "S_1",     "S_2",      "S_3",
+    "S_4",       "S_5",   "S_6",      "S_7",       "S_8",        "S_9",     "S_0",      "S_DEL",
+    "K45",       "APP",   "LCTRL",    "LSHIFT",    "LALT",       "LWIN",    "RCTRL",    "RSHIFT",
+    "RALT",      "RWIN",  "MOU_LEFT", "MOU_RIGHT", "MOU_MIDDLE", "ROLL_UP", "ROLL_DOWN"};
 
 TEST(KeyCatalogueTable, ListPositionsFormTheKeyChoiceListInOrder) {
   for (uint16_t p = 0; p < kKeyChoiceCount; ++p) {
@@ -202,7 +207,7 @@ TEST(KeyCatalogue, VirtualKeys) {
   // Each virtual key of a row names that row, except where several rows share it or the
   // row is a mouse button or pseudo key.
   const std::set<KeyId> notByVirtualKey = {0x011C, 0x0136, 0x0054, 0x070, 0x072, 0x079,
-                                           0x07D, 0x15E, 0x163, 0x171, 0x172, 0x173};
+                                           0x07D,  0x15E,  0x163,  0x171, 0x172, 0x173};
   for (KeyId k : KeyedKeys()) {
     const uint8_t vk = KeyInfoOf(k).virtualKey;
     const bool pseudo = (vk >= 0x88 && vk <= 0x8C) || (vk >= 0x97 && vk <= 0x9F);
@@ -214,11 +219,21 @@ TEST(KeyCatalogue, VirtualKeys) {
     uint32_t vk;
     KeyId expected;
   };
-  for (const Case& c : std::vector<Case>{{0x10, 0x02A}, {0x11, 0x01D}, {0x12, 0x038},
-                                         {0x0D, 0x01C}, {0x2C, 0x137}, {0xA1, 0x036},
-                                         {0x01, 0},     {0x02, 0},     {0x04, 0},
-                                         {0x88, 0},     {0x8C, 0},     {0x97, 0},
-                                         {0x9F, 0},     {0xFF, 0},     {0x00, 0},
+  for (const Case& c : std::vector<Case>{{0x10, 0x02A},
+                                         {0x11, 0x01D},
+                                         {0x12, 0x038},
+                                         {0x0D, 0x01C},
+                                         {0x2C, 0x137},
+                                         {0xA1, 0x036},
+                                         {0x01, 0},
+                                         {0x02, 0},
+                                         {0x04, 0},
+                                         {0x88, 0},
+                                         {0x8C, 0},
+                                         {0x97, 0},
+                                         {0x9F, 0},
+                                         {0xFF, 0},
+                                         {0x00, 0},
                                          {0x100, 0}}) {
     SCOPED_TRACE(c.vk);
     EXPECT_EQ(KeyOfVirtualKey(c.vk), c.expected);

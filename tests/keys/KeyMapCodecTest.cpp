@@ -12,16 +12,16 @@ namespace {
 
 using Block = std::array<KeyAssignment, kRecordsPerBlock>;
 
-constexpr int kPosA = 1;         // 02 02 04: A
-constexpr int kPosAAgain = 2;    // A once more
-constexpr int kPosShift = 3;     // 02 01 02: left Shift
-constexpr int kPosG1 = 4;        // 06 A2 01
-constexpr int kPosG18 = 5;       // 06 A2 12
-constexpr int kPosPower = 6;     // 04 81 00
-constexpr int kPosNothing = 7;   // 00 00 00
-constexpr int kPosG19 = 8;       // 06 A2 13: no such key
-constexpr int kPosPause = 9;     // 02 02 48
-constexpr int kPosMacroSlot = 0; // 05 00 00
+constexpr int kPosA = 1;          // 02 02 04: A
+constexpr int kPosAAgain = 2;     // A once more
+constexpr int kPosShift = 3;      // 02 01 02: left Shift
+constexpr int kPosG1 = 4;         // 06 A2 01
+constexpr int kPosG18 = 5;        // 06 A2 12
+constexpr int kPosPower = 6;      // 04 81 00
+constexpr int kPosNothing = 7;    // 00 00 00
+constexpr int kPosG19 = 8;        // 06 A2 13: no such key
+constexpr int kPosPause = 9;      // 02 02 48
+constexpr int kPosMacroSlot = 0;  // 05 00 00
 
 // A default map with the forms a keyboard's map can hold.
 KeyMapBlock TestDefaultMap() {
@@ -74,10 +74,10 @@ TEST(KeyMap, PositionKeys) {
   EXPECT_EQ(PositionKey(map, kKeyMapEntryCount), 0);
 
   const KeyMapBlock& factory = BuiltInDefaultKeyMap();
-  EXPECT_EQ(PositionKey(factory, 8), 0x001);    // 02 02 29: Esc
-  EXPECT_EQ(PositionKey(factory, 45), 0x138);   // 02 01 40: right Alt
-  EXPECT_EQ(PositionKey(factory, 53), 0);       // 05 02 02
-  EXPECT_EQ(PositionKey(factory, 62), 0x045);   // 02 02 48: Pause
+  EXPECT_EQ(PositionKey(factory, 8), 0x001);   // 02 02 29: Esc
+  EXPECT_EQ(PositionKey(factory, 45), 0x138);  // 02 01 40: right Alt
+  EXPECT_EQ(PositionKey(factory, 53), 0);      // 05 02 02
+  EXPECT_EQ(PositionKey(factory, 62), 0x045);  // 02 02 48: Pause
 }
 
 TEST(KeyMap, WireBytes) {
@@ -226,8 +226,8 @@ TEST(KeyMapDecode, EveryEntryClass) {
            {{0x07, 0x01, 0x02}, AssignmentType::kDisabled, 0},
            {{0xFF, 0xFF, 0xFF}, AssignmentType::kDisabled, 0},
        }) {
-    SCOPED_TRACE(::testing::Message() << int(c.entry.entryClass) << " " << int(c.entry.b1) << " "
-                                      << int(c.entry.b2));
+    SCOPED_TRACE(::testing::Message()
+                 << int(c.entry.entryClass) << " " << int(c.entry.b1) << " " << int(c.entry.b2));
     KeyMapBlock map = TestDefaultMap();
     map.entries[kPosA] = c.entry;
     Block block = DefaultBlock();

@@ -32,11 +32,13 @@ class KeyNamesTest : public ::testing::Test {
               "IDS_KEYBOARD_A=A\n"
               "IDS_KEYBOARD_ESC=Esc\n"
               "IDS_KEYBOARD_S_ENTER=\n"
-              "IDS_KEYBOARD_Z=" + std::string(259, 'z') + "\n"
-              "MEDIA_V_ADD_7=Volume Up\n"
-              "FUNC_KEY_DESC1=First function\n"
-              "FUNC_KEY_DESC11=Last function\n"
-              "IDS_KEYBOARD_ROLL_DOWN=Wheel down\n" +
+              "IDS_KEYBOARD_Z=" +
+                  std::string(259, 'z') +
+                  "\n"
+                  "MEDIA_V_ADD_7=Volume Up\n"
+                  "FUNC_KEY_DESC1=First function\n"
+                  "FUNC_KEY_DESC11=Last function\n"
+                  "IDS_KEYBOARD_ROLL_DOWN=Wheel down\n" +
                   unknownKeyLine);
   }
 

@@ -46,16 +46,16 @@ TEST(MacroAreaBuild, OneNamedMacroByteForByte) {
   const MacroList list = {MakeMacro(1, u"ab", 3, {Press(0x01E, 25)})};
   EXPECT_EQ(MeasureMacroArea(list).withNames, 30u);
   EXPECT_EQ(MeasureMacroArea(list).withoutNames, 26u);
-  EXPECT_EQ(Build(list, true), (Bytes{0xAA, 0x55, 30, 0, 1, 0, 1, 0,  //
-                                      0, 0, 0, 0, 0, 0, 0, 0,          //
-                                      18, 0,                           // offset table
-                                      1, 0, 3, 2,                      // e, repeat, L
-                                      0x02, 0xA0, 0x02, 0x04,          // press A after 20 ms
-                                      'a', 0, 'b', 0}));
-  EXPECT_EQ(Build(list, false), (Bytes{0xAA, 0x55, 26, 0, 1, 0, 0, 0,  //
-                                       0, 0, 0, 0, 0, 0, 0, 0,          //
-                                       18, 0,                           //
-                                       1, 0, 3, 0,                      //
+  EXPECT_EQ(Build(list, true), (Bytes{0xAA, 0x55, 30,   0,    1, 0, 1, 0,  //
+                                      0,    0,    0,    0,    0, 0, 0, 0,  //
+                                      18,   0,                             // offset table
+                                      1,    0,    3,    2,                 // e, repeat, L
+                                      0x02, 0xA0, 0x02, 0x04,              // press A after 20 ms
+                                      'a',  0,    'b',  0}));
+  EXPECT_EQ(Build(list, false), (Bytes{0xAA, 0x55, 26,   0,   1, 0, 0, 0,  //
+                                       0,    0,    0,    0,   0, 0, 0, 0,  //
+                                       18,   0,                            //
+                                       1,    0,    3,    0,                //
                                        0x02, 0xA0, 0x02, 0x04}));
 }
 

@@ -11,7 +11,9 @@
 namespace raderu {
 namespace {
 
-constexpr uint32_t X11(uint32_t evdev) { return evdev + 8; }
+constexpr uint32_t X11(uint32_t evdev) {
+  return evdev + 8;
+}
 
 KeyId KeyOfX11Keycode(uint32_t keycode) {
   const auto message = KeyMessageOfX11Keycode(keycode);
@@ -25,20 +27,34 @@ TEST(NativeKey, X11KeycodesGiveTheKeyMessagesWindowsWouldSend) {
     KeyId key;
   };
   for (const Case& c : std::vector<Case>{
-           {"Esc", 1, 0x001},           {"A", 30, 0x01E},
-           {"right Shift", 54, 0x036},  {"keypad *", 55, 0x037},
-           {"F10", 68, 0x044},          {"Num Lock", 69, 0x145},
-           {"Scroll Lock", 70, 0x046},  {"keypad .", 83, 0x053},
-           {"ISO extra key", 86, 0x056}, {"F12", 88, 0x058},
-           {"keypad Enter", 96, 0x11C}, {"right Ctrl", 97, 0x11D},
-           {"Print Screen", 99, 0x137}, {"right Alt", 100, 0x138},
-           {"Delete", 111, 0x153},      {"Pause", 119, 0x045},
-           {"left Windows", 125, 0x15B}, {"Menu", 127, 0x15D},
-           {"Mute", 113, 0x120},        {"Volume +", 115, 0x130},
-           {"Power", 116, 0x15E},       {"Wake", 143, 0x163},
-           {"My Computer", 144, 0x16B}, {"Media Select", 171, 0x16D},
-           {"Search", 217, 0x165},      {"Ro", 89, 0x073},
-           {"Yen", 124, 0x07D},         {"Hangul", 122, 0x072},
+           {"Esc", 1, 0x001},
+           {"A", 30, 0x01E},
+           {"right Shift", 54, 0x036},
+           {"keypad *", 55, 0x037},
+           {"F10", 68, 0x044},
+           {"Num Lock", 69, 0x145},
+           {"Scroll Lock", 70, 0x046},
+           {"keypad .", 83, 0x053},
+           {"ISO extra key", 86, 0x056},
+           {"F12", 88, 0x058},
+           {"keypad Enter", 96, 0x11C},
+           {"right Ctrl", 97, 0x11D},
+           {"Print Screen", 99, 0x137},
+           {"right Alt", 100, 0x138},
+           {"Delete", 111, 0x153},
+           {"Pause", 119, 0x045},
+           {"left Windows", 125, 0x15B},
+           {"Menu", 127, 0x15D},
+           {"Mute", 113, 0x120},
+           {"Volume +", 115, 0x130},
+           {"Power", 116, 0x15E},
+           {"Wake", 143, 0x163},
+           {"My Computer", 144, 0x16B},
+           {"Media Select", 171, 0x16D},
+           {"Search", 217, 0x165},
+           {"Ro", 89, 0x073},
+           {"Yen", 124, 0x07D},
+           {"Hangul", 122, 0x072},
            {"F13", 183, 0x064},
        }) {
     SCOPED_TRACE(c.what);
