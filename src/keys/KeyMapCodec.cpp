@@ -57,10 +57,7 @@ KeyAssignment DecodeMouseEntry(const KeyMapEntry& e) {
 KeyAssignment DecodeKeyboardEntry(const KeyMapEntry& e) {
   KeyId k = 0;
   if (e.b1 == 0x02) {
-    k = KeyOfCode(CodeKind::Key, e.b2);
-    // The system and mouse codes share their numbers with keyboard usages; as a keyboard
-    // usage they do not mean Power or a mouse button, and the program never writes them so.
-    if (ClassifyKey(k).keyClass != KeyClass::Key) k = 0;
+    k = KeyOfKeyboardUsage(e.b2);
   } else if (e.b1 == 0x01) {
     k = KeyOfModifierBits(e.b2);
   }

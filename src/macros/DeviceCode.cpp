@@ -2,6 +2,14 @@
 
 namespace raderu {
 
+KeyId KeyOfKeyboardUsage(uint8_t usage) {
+  const KeyId k = KeyOfCode(CodeKind::Key, usage);
+  // The catalogue's system and mouse codes (0x81–0x83, 0xF1–0xF8) are other keyboard usages
+  // on the wire (0x81 is a volume key there); read as Power or a mouse button they would be
+  // written back as something the keyboard was never told.
+  return ClassifyKey(k).keyClass == KeyClass::Key ? k : 0;
+}
+
 KeyId DecodeDeviceCode(uint8_t deviceClass, uint8_t b1, uint8_t b2) {
   switch (deviceClass) {
     case 1:
@@ -15,7 +23,7 @@ KeyId DecodeDeviceCode(uint8_t deviceClass, uint8_t b1, uint8_t b2) {
       }
       return 0;
     case 2:
-      return b1 == 0x02 ? KeyOfCode(CodeKind::Key, b2) : KeyOfModifierBits(b2);
+      return b1 == 0x02 ? KeyOfKeyboardUsage(b2) : KeyOfModifierBits(b2);
     case 3:
       return KeyOfCode(CodeKind::Consumer, b1 + 256u * b2);
     case 4:

@@ -14,6 +14,10 @@ struct DeviceCode {
   bool operator==(const DeviceCode&) const = default;
 };
 
+// The key of a keyboard usage (class 2, b1 2): the first catalogue key with that code, when
+// the catalogue files it as a keyboard key; 0 otherwise.
+KeyId KeyOfKeyboardUsage(uint8_t usage);
+
 // The key a code names; 0 when it names nothing the catalogue knows.
 KeyId DecodeDeviceCode(uint8_t deviceClass, uint8_t b1, uint8_t b2);
 

@@ -22,6 +22,7 @@ constexpr int kPosNothing = 7;    // 00 00 00
 constexpr int kPosG19 = 8;        // 06 A2 13: no such key
 constexpr int kPosPause = 9;      // 02 02 48
 constexpr int kPosMacroSlot = 0;  // 05 00 00
+constexpr int kPosUsage81 = 10;   // 02 02 81: a keyboard usage, not Power
 
 // A default map with the forms a keyboard's map can hold.
 KeyMapBlock TestDefaultMap() {
@@ -35,6 +36,7 @@ KeyMapBlock TestDefaultMap() {
   map.entries[kPosPower] = {0x04, 0x81, 0x00};
   map.entries[kPosG19] = {0x06, 0xA2, 0x13};
   map.entries[kPosPause] = {0x02, 0x02, 0x48};
+  map.entries[kPosUsage81] = {0x02, 0x02, 0x81};
   return map;
 }
 
@@ -70,6 +72,7 @@ TEST(KeyMap, PositionKeys) {
   EXPECT_EQ(PositionKey(map, kPosMacroSlot), 0);
   EXPECT_EQ(PositionKey(map, kPosNothing), 0);
   EXPECT_EQ(PositionKey(map, kPosG19), 0);
+  EXPECT_EQ(PositionKey(map, kPosUsage81), 0);
   EXPECT_EQ(PositionKey(map, -1), 0);
   EXPECT_EQ(PositionKey(map, kKeyMapEntryCount), 0);
 
@@ -164,6 +167,7 @@ TEST(KeyMapEncode, PositionsWithoutAKeyAreNeverChanged) {
   }
   EXPECT_EQ(map.entries[kPosMacroSlot], (KeyMapEntry{0x05, 0x00, 0x00}));
   EXPECT_EQ(map.entries[kPosG19], (KeyMapEntry{0x06, 0xA2, 0x13}));
+  EXPECT_EQ(map.entries[kPosUsage81], (KeyMapEntry{0x02, 0x02, 0x81}));
 }
 
 TEST(KeyMapEncode, RecordsGoToTheirKeysPositionsAndDuplicatesGetTheSameEntry) {
