@@ -1,6 +1,7 @@
 // Encoding the records of a profile into its key map and decoding a key map read from the
-// keyboard. Neither ever gives a key an entry that means something other than its record:
-// a record the keyboard cannot carry keeps the key's default entry.
+// keyboard. A record the keyboard cannot carry (a type it does not know, a media or function
+// index outside the lists) keeps the key's default entry; an entry no record says the same as
+// reads back as "disabled".
 #include "keys/KeyLists.h"
 #include "keys/KeyMap.h"
 #include "macros/DeviceCode.h"
@@ -34,8 +35,8 @@ KeyMapEntry EncodeTargetKey(uint32_t target) {
 }
 
 KeyMapEntry EncodeMacro(uint32_t macroId, const MacroList& macros) {
-  // A macro no longer in the list plays the macro at position 0, as the keyboard has always
-  // been told; the macro editor turns such assignments back to the default when it applies.
+  // An identifier no macro carries gives position 0; the macro editor turns such assignments
+  // back to the default whenever it applies, so only profile files bring them here.
   int position = macroId <= 0xFFFF ? FindMacroPosition(macros, static_cast<uint16_t>(macroId)) : 0;
   if (position > 0xFF) position = 0;
   return {0x05, 0x01, static_cast<uint8_t>(position)};
