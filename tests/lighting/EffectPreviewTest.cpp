@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -231,6 +232,76 @@ TEST_F(EffectPreviewTest, Effect13StartsBelowColumn9) {
   EXPECT_EQ(FreshKeys(Tick(), kFreshA), Keys{});                // row 6 lies off the grid
   EXPECT_EQ(FreshKeys(Tick(), kFreshA), Keys{1086});            // (5,9)
   EXPECT_EQ(FreshKeys(Tick(), kFreshA), (Keys{1078, 1086}));    // (4,9); (5,10) is 1086 too
+  EXPECT_EQ(FreshKeys(Tick(), kFreshA), (Keys{1077, 1065, 1174, 1079}));  // seeded once only
+}
+
+// The seed's fronts die out at the edges; a column left holding just the bit that started a
+// ripple starts it again, so the ripples bounce. Set B's first ripple rises from row 6 of
+// column 9 and leaves only row 0 there after 6 ticks: column 9 restarts from the top, and
+// the new downward fronts light (1,9) at tick 8, which the rising ripple never reaches. Six
+// ticks later only row 6 is left and the ripple rises again, lighting (4,9) at tick 15,
+// which the falling fronts never reach.
+TEST_F(EffectPreviewTest, Effect13BouncesBetweenTheEndsOfColumn9) {
+  input = {true, 13, 0x00, false, kWhite};
+  std::vector<Keys> fresh(1);
+  for (int t = 1; t <= 15; ++t) fresh.push_back(FreshKeys(Tick(), kFreshA));
+  EXPECT_EQ(fresh[8].count(1037), 1u);
+  EXPECT_EQ(fresh[15].count(1078), 1u);
+}
+
+// Set A's ripple runs from the top left to the bottom right: the down-right front leaves only
+// row 6 in column 22 after 27 ticks, a new ripple starts there and reaches the keypad's
+// corner keys at tick 30; its up-left front leaves only row 0 in column 1 after 27 more
+// ticks, and the corner at the top left starts again, as at ticks 1–3.
+TEST_F(EffectPreviewTest, Effect16BouncesBetweenTheCorners) {
+  input = {true, 16, 0x00, false, kWhite};
+  std::vector<Keys> fresh(1);
+  for (int t = 1; t <= 57; ++t) fresh.push_back(FreshKeys(Tick(), kFreshA));
+  for (int t = 27; t <= 29; ++t) EXPECT_EQ(fresh[t], Keys{}) << t;
+  EXPECT_EQ(fresh[30], (Keys{1118, 1119}));
+  EXPECT_EQ(fresh[55], Keys{});
+  EXPECT_EQ(fresh[56], (Keys{1029, 1022}));
+  EXPECT_EQ(fresh[57], (Keys{1056, 1030, 1010}));
+}
+
+TEST_F(EffectPreviewTest, RestartStartsTheScriptOfEffect14Again) {
+  input = {true, 14, 0x00, true, kWhite};
+  Run(25);  // walking the pairs by now
+  Select(14);
+  // Step 0 with the hue counter from 0, as on the first run.
+  const PreviewFrame frame = Tick();
+  EXPECT_EQ(frame.ColourOf(1022), ScaleColour(Wheel(12), kFreshB));
+  EXPECT_EQ(frame.ColourOf(1118), ScaleColour(Wheel(23), kFreshB));
+}
+
+TEST_F(EffectPreviewTest, RestartDarkensEffect10ButGoesOnAlongItsOrder) {
+  input = {true, 10, 0x00, false, kWhite};
+  Run(5);  // R[1] … R[15] lit
+  Select(10);
+  const PreviewFrame frame = Tick();
+  Keys lit;
+  for (const KeyButtonColour& entry : frame.Colours()) {
+    if (entry.colour != 0) lit.insert(entry.controlId);
+  }
+  EXPECT_EQ(lit, (Keys{kPreviewOrder[kRandomLightOrder[16]], kPreviewOrder[kRandomLightOrder[17]],
+                       kPreviewOrder[kRandomLightOrder[18]]}));
+}
+
+TEST_F(EffectPreviewTest, RestartStartsTheSingleColourPulseOfEffect2Again) {
+  input = {true, 2, 0xFF, false, kWhite};
+  const PreviewFrame first = Tick();
+  Run(7);
+  Select(2);
+  const PreviewFrame again = Tick();
+  EXPECT_TRUE(std::equal(first.Colours().begin(), first.Colours().end(), again.Colours().begin(),
+                         again.Colours().end()));
+}
+
+TEST_F(EffectPreviewTest, RestartClearsTheRingPhaseOfEffect18) {
+  input = {true, 18, 0xFF, true, kWhite};
+  Run(10);
+  Select(18);
+  EXPECT_EQ(Tick().ColourOf(1052), Wheel(23));  // 2 + 21, as on the first run
 }
 
 std::vector<std::vector<KeyButtonColour>> Frames(EffectPreview& preview, PreviewInput input,
@@ -311,6 +382,11 @@ TEST_F(EffectPreviewTest, Effect14HuesComeFromItsRunningCounter) {
   frame = Tick();
   EXPECT_EQ(frame.ColourOf(1010), ScaleColour(Wheel(35), kFreshB));
   EXPECT_EQ(frame.ColourOf(1119), ScaleColour(Wheel(46), kFreshB));
+  // The 20 steps light 91 keys: after tick 20 the counter is 20 + 11 · 91 = 1021, one byte
+  // 253. Tick 21 gives the first pair 255 and 0 (wrapped); hue 255 is wheel entry 63.
+  frame = Run(19);
+  EXPECT_EQ(frame.ColourOf(1038), ScaleColour(Wheel(63), kFreshB));
+  EXPECT_EQ(frame.ColourOf(1080), ScaleColour(Wheel(0), kFreshB));
   EXPECT_EQ(random.reseeds, 0);  // no ripple yet
 }
 
