@@ -55,22 +55,38 @@ void EffectPreview::Reset() {
 
 void EffectPreview::RunStep(const PreviewInput& input, PreviewFrame& frame) {
   switch (input.effect) {
-    case 1: return StepColumnWave(input, frame);
-    case 2: return StepColumnPulse(input, frame);
-    case 3: return StepOrderWave(input, frame);
-    case 4: return StepWholeWheel(input, frame);
-    case 5: return StepBreath(input, frame);
-    case 6: return StepStill(input, frame);
-    case 10: return StepRandomLights(input, frame);
-    case 11: return StepKeyPhases(frame);
-    case 12: return StepRowWave(input, frame);
-    case 13: return StepBouncingRipple(input, frame);
-    case 14: return StepScript(input, frame);
-    case 15: return StepRain(input, frame);
-    case 16: return StepCornerRipple(input, frame);
-    case 18: return StepRings(input, frame);
-    case 20: return;  // the user effect: the keys keep their own colours
-    default: return frame.ClearKeyLooks();  // 7, 8, 9, 17, 19: no preview
+    case 1:
+      return StepColumnWave(input, frame);
+    case 2:
+      return StepColumnPulse(input, frame);
+    case 3:
+      return StepOrderWave(input, frame);
+    case 4:
+      return StepWholeWheel(input, frame);
+    case 5:
+      return StepBreath(input, frame);
+    case 6:
+      return StepStill(input, frame);
+    case 10:
+      return StepRandomLights(input, frame);
+    case 11:
+      return StepKeyPhases(frame);
+    case 12:
+      return StepRowWave(input, frame);
+    case 13:
+      return StepBouncingRipple(input, frame);
+    case 14:
+      return StepScript(input, frame);
+    case 15:
+      return StepRain(input, frame);
+    case 16:
+      return StepCornerRipple(input, frame);
+    case 18:
+      return StepRings(input, frame);
+    case 20:
+      return;  // the user effect: the keys keep their own colours
+    default:
+      return frame.ClearKeyLooks();  // 7, 8, 9, 17, 19: no preview
   }
 }
 

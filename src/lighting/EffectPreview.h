@@ -51,7 +51,7 @@ class PreviewFrame {
 
   PreviewOutcome outcome_ = PreviewOutcome::kNothing;
   uint8_t count_ = 0;
-  std::array<KeyButtonColour, preview::kPreviewKeyCount> colours_;
+  std::array<KeyButtonColour, preview::kPreviewKeyCount> colours_{};
 };
 
 class EffectPreview {
@@ -84,23 +84,23 @@ class EffectPreview {
   void RunStep(const PreviewInput& input, PreviewFrame& frame);
 
   // Effects that sweep the colour wheel or a brightness curve over the keys.
-  void StepColumnWave(const PreviewInput& input, PreviewFrame& frame);    // 1
-  void StepColumnPulse(const PreviewInput& input, PreviewFrame& frame);   // 2
-  void StepOrderWave(const PreviewInput& input, PreviewFrame& frame);     // 3
-  void StepWholeWheel(const PreviewInput& input, PreviewFrame& frame);    // 4
-  void StepBreath(const PreviewInput& input, PreviewFrame& frame);        // 5
-  void StepStill(const PreviewInput& input, PreviewFrame& frame);         // 6
-  void StepKeyPhases(PreviewFrame& frame);                                // 11
-  void StepRowWave(const PreviewInput& input, PreviewFrame& frame);       // 12
-  void StepRings(const PreviewInput& input, PreviewFrame& frame);         // 18
+  void StepColumnWave(const PreviewInput& input, PreviewFrame& frame);   // 1
+  void StepColumnPulse(const PreviewInput& input, PreviewFrame& frame);  // 2
+  void StepOrderWave(const PreviewInput& input, PreviewFrame& frame);    // 3
+  void StepWholeWheel(const PreviewInput& input, PreviewFrame& frame);   // 4
+  void StepBreath(const PreviewInput& input, PreviewFrame& frame);       // 5
+  void StepStill(const PreviewInput& input, PreviewFrame& frame);        // 6
+  void StepKeyPhases(PreviewFrame& frame);                               // 11
+  void StepRowWave(const PreviewInput& input, PreviewFrame& frame);      // 12
+  void StepRings(const PreviewInput& input, PreviewFrame& frame);        // 18
   static void DrawColumns(const ColumnColours& columns, PreviewFrame& frame);
 
   // Effects that light keys and let them fade.
-  void StepRandomLights(const PreviewInput& input, PreviewFrame& frame);  // 10
+  void StepRandomLights(const PreviewInput& input, PreviewFrame& frame);    // 10
   void StepBouncingRipple(const PreviewInput& input, PreviewFrame& frame);  // 13
-  void StepScript(const PreviewInput& input, PreviewFrame& frame);        // 14
-  void StepRain(const PreviewInput& input, PreviewFrame& frame);          // 15
-  void StepCornerRipple(const PreviewInput& input, PreviewFrame& frame);  // 16
+  void StepScript(const PreviewInput& input, PreviewFrame& frame);          // 14
+  void StepRain(const PreviewInput& input, PreviewFrame& frame);            // 15
+  void StepCornerRipple(const PreviewInput& input, PreviewFrame& frame);    // 16
   void LightFromSet(const preview::RippleSet& set, KeyLevels& levels, bool multicolour);
   void LightScriptKey(uint8_t slot, bool multicolour);
   static void DrawFaded(KeyLevels& levels, Fade fade, const PreviewInput& input,

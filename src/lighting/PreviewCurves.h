@@ -9,9 +9,15 @@ namespace raderu::preview {
 constexpr uint32_t Rgb(uint8_t red, uint8_t green, uint8_t blue) {
   return uint32_t{red} | uint32_t{green} << 8 | uint32_t{blue} << 16;
 }
-constexpr uint8_t RedOf(uint32_t colour) { return colour & 0xFF; }
-constexpr uint8_t GreenOf(uint32_t colour) { return colour >> 8 & 0xFF; }
-constexpr uint8_t BlueOf(uint32_t colour) { return colour >> 16 & 0xFF; }
+constexpr uint8_t RedOf(uint32_t colour) {
+  return colour & 0xFF;
+}
+constexpr uint8_t GreenOf(uint32_t colour) {
+  return colour >> 8 & 0xFF;
+}
+constexpr uint8_t BlueOf(uint32_t colour) {
+  return colour >> 16 & 0xFF;
+}
 
 // A colour at level 0–255, each part rounded down.
 constexpr uint32_t ScaleColour(uint32_t colour, uint8_t level) {
@@ -74,8 +80,8 @@ inline constexpr std::array<uint8_t, kWaveSize> kWaveCurve = [] {
 
 // A quick rise to 255 at entry 16, a slow fall to 0 at entry 80, then dark up to entry 128.
 inline constexpr std::array<uint8_t, kPulseSize> kPulseCurve = [] {
-  constexpr uint8_t kRise[17] = {0, 4, 8, 14, 22, 33, 45, 61, 77, 94, 114, 134, 158, 182, 206,
-                                 234, 255};
+  constexpr uint8_t kRise[17] = {0,  4,   8,   14,  22,  33,  45,  61, 77,
+                                 94, 114, 134, 158, 182, 206, 234, 255};
   constexpr uint8_t kTail[16] = {20, 18, 16, 14, 12, 10, 9, 8, 7, 6, 5, 4, 3, 2, 2, 1};
   std::array<uint8_t, kPulseSize> pulse{};
   int n = 0;
@@ -115,6 +121,8 @@ constexpr uint8_t FadeB(uint8_t v) {
 }
 
 // A hue byte (0–255) picks a wheel entry modulo the wheel's size.
-constexpr uint32_t WheelColourOfHue(uint8_t hue) { return kColourWheel[hue % kWheelSize]; }
+constexpr uint32_t WheelColourOfHue(uint8_t hue) {
+  return kColourWheel[hue % kWheelSize];
+}
 
 }  // namespace raderu::preview

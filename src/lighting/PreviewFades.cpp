@@ -124,6 +124,7 @@ void EffectPreview::StepScript(const PreviewInput& input, PreviewFrame& frame) {
       }
       break;
     case 1:
+      // One pair per tick for 31 ticks, then wait until key 1066 has faded out.
       if (n <= 30) {
         for (uint8_t slot : kScriptPairSlots[n % 16]) {
           scriptHue_ += 1;

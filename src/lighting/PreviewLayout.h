@@ -17,6 +17,7 @@ inline constexpr uint8_t kNoKey = 0xFF;
 
 // The main keys by row (0 = function-key row) and column; 0 marks an empty cell. A key wider
 // than one cell occupies two neighbouring cells.
+// clang-format off
 inline constexpr std::array<std::array<uint16_t, kGridColumns>, kGridRows> kKeyGrid{{
     {0, 0, 1022, 1010, 1011, 1012, 1013, 0, 1014, 1015, 1023, 1024,
      1025, 1026, 1027, 1028, 1091, 1092, 1093, 0, 0, 0, 0},
@@ -31,6 +32,7 @@ inline constexpr std::array<std::array<uint16_t, kGridColumns>, kGridRows> kKeyG
     {1083, 1084, 1085, 0, 0, 0, 1090, 0, 0, 1086, 1086, 1174,
      1088, 0, 1089, 1089, 1100, 1101, 1102, 1120, 1120, 1119, 0},
 }};
+// clang-format on
 
 // The keys of the grid, spiralling inward from the top right. Right Win (1087) has no cell;
 // Fn (1174) has one.
@@ -44,19 +46,22 @@ inline constexpr std::array<uint16_t, kPreviewKeyCount> kPreviewOrder{
     1045, 1059, 1060, 1061, 1062, 1063, 1064, 1065, 1066, 1067, 1068, 1070, 1112, 1113};
 
 // Effect 10 lights the preview positions in this order, three per tick.
+// clang-format off
 inline constexpr std::array<uint8_t, kPreviewKeyCount> kRandomLightOrder{
     88,  24, 101, 57, 16, 69, 35, 34, 36, 51, 78, 18, 12, 66, 97, 9,  33, 41, 55, 52, 48,
     95,  77, 70,  10, 23, 39, 3,  102, 17, 65, 22, 31, 4,  85, 76, 15, 60, 54, 21, 83, 94,
     6,   61, 49,  20, 5,  14, 68, 98,  71, 27, 81, 1,  0,  87, 46, 75, 37, 73, 32, 79, 8,
     29,  72, 56,  44, 99, 13, 47, 42,  93, 91, 80, 86, 89, 43, 28, 58, 59, 38, 53, 2,  62,
     64,  90, 96,  74, 92, 40, 25, 26,  7,  30, 50, 84, 45, 67, 19, 103, 100, 82, 11, 63};
+// clang-format on
 
 struct KeyGroup {
   uint8_t count;
   std::array<uint16_t, 12> keys;
 };
 
-// Effect 14's opening sweep: the keys lit at each of its 20 steps (repeats are intended).
+// Effect 14's opening sweep (script state 0): the keys lit at each of its 20 steps; a key
+// named twice in a step is lit twice.
 inline constexpr std::array<KeyGroup, 20> kScriptSteps{{
     {2, {1022, 1118}},
     {2, {1010, 1119}},
@@ -80,16 +85,18 @@ inline constexpr std::array<KeyGroup, 20> kScriptSteps{{
     {2, {1039, 1080}},
 }};
 
-// Effect 14's second phase lights one pair per tick.
+// Script state 1 lights one pair per tick.
+// clang-format off
 inline constexpr std::array<std::array<uint16_t, 2>, 16> kScriptPairs{{
     {1038, 1080}, {1039, 1079}, {1040, 1078}, {1041, 1065}, {1055, 1051}, {1068, 1038},
     {1080, 1039}, {1079, 1040}, {1078, 1041}, {1065, 1055}, {1051, 1068}, {1052, 1067},
     {1053, 1066}, {1054, 1052}, {1067, 1053}, {1066, 1054},
 }};
+// clang-format on
 
-inline constexpr uint16_t kScriptWatchedKey = 1066;   // phase 1 ends once it has faded out
-inline constexpr uint16_t kScriptRippleSeed = 1053;   // where phase 2 drops the ripple
-inline constexpr uint16_t kScriptRippleTarget = 1083; // the ripple's far corner
+inline constexpr uint16_t kScriptWatchedKey = 1066;    // state 1 ends once it has faded out
+inline constexpr uint16_t kScriptRippleSeed = 1053;    // where state 2 drops the ripple
+inline constexpr uint16_t kScriptRippleTarget = 1083;  // the ripple's far corner
 
 // Effect 18: rings of keys around key 1052 (ring 0).
 inline constexpr std::array<KeyGroup, 12> kRings{{
@@ -143,8 +150,8 @@ inline constexpr std::array<PreviewKey, kPreviewKeyCount> kPreviewKeys = [] {
   std::array<PreviewKey, kPreviewKeyCount> keys{};
   for (int pos = 0; pos < kPreviewKeyCount; ++pos) {
     const int slot = KeySlotOfButton(kPreviewOrder[pos]);
-    keys[pos] = {kPreviewOrder[pos], static_cast<uint8_t>(slot < 0 ? kNoKey : slot), kNoKey,
-                 kNoKey, kNoKey};
+    keys[pos] = {kPreviewOrder[pos], static_cast<uint8_t>(slot < 0 ? kNoKey : slot), kNoKey, kNoKey,
+                 kNoKey};
   }
   for (int row = 0; row < kGridRows; ++row) {
     for (int column = 0; column < kGridColumns; ++column) {

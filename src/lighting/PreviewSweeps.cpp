@@ -10,7 +10,9 @@ using namespace preview;
 namespace {
 
 // +1 for 0xFF (left, up, spread), −1 otherwise.
-int Direction(const PreviewInput& input) { return input.direction == 0xFF ? 1 : -1; }
+int Direction(const PreviewInput& input) {
+  return input.direction == 0xFF ? 1 : -1;
+}
 
 // Moves a phase counter and returns its new value.
 int Advance(int& phase, int step, int period) {
@@ -92,8 +94,7 @@ void EffectPreview::StepBreath(const PreviewInput& input, PreviewFrame& frame) {
 void EffectPreview::StepStill(const PreviewInput& input, PreviewFrame& frame) {
   ColumnColours columns;
   for (int c = 0; c < kGridColumns; ++c) {
-    columns[c] = input.multicolour ? kColourWheel[c < kGridColumns - 1 ? 9 * c : 0]
-                                   : input.colour;
+    columns[c] = input.multicolour ? kColourWheel[c < kGridColumns - 1 ? 9 * c : 0] : input.colour;
   }
   DrawColumns(columns, frame);
 }

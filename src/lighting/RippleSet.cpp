@@ -5,8 +5,15 @@ namespace {
 
 constexpr int kLast = kGridColumns - 1;
 
-uint8_t Down(uint8_t bits) { return static_cast<uint8_t>(bits << 1); }  // bit 7 drops off
-uint8_t Up(uint8_t bits) { return static_cast<uint8_t>(bits >> 1); }    // bit 0 drops off
+// One row down; bit 7 drops off.
+uint8_t Down(uint8_t bits) {
+  return static_cast<uint8_t>(bits << 1);
+}
+
+// One row up; bit 0 drops off.
+uint8_t Up(uint8_t bits) {
+  return static_cast<uint8_t>(bits >> 1);
+}
 
 // Every column moves vertically by `shift` and also takes its right-hand neighbour's bits
 // as they were, so the front moves one column to the left.

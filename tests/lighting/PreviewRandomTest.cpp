@@ -8,7 +8,9 @@ namespace raderu {
 namespace {
 
 std::time_t fakeNow = 0;
-std::time_t FakeClock() { return fakeNow; }
+std::time_t FakeClock() {
+  return fakeNow;
+}
 
 std::vector<int> Hues(PreviewRandom& random, int count) {
   std::vector<int> hues;

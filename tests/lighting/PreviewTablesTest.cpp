@@ -68,8 +68,8 @@ TEST(PreviewCurves, CurvesHaveTheirShapes) {
   EXPECT_EQ(kPulseCurve[79], 1);
   EXPECT_TRUE(std::is_sorted(kPulseCurve.begin(), kPulseCurve.begin() + 17));
   EXPECT_TRUE(std::is_sorted(kPulseCurve.begin() + 16, kPulseCurve.end(), std::greater<>()));
-  EXPECT_TRUE(std::all_of(kPulseCurve.begin() + 80, kPulseCurve.end(),
-                          [](uint8_t v) { return v == 0; }));
+  EXPECT_TRUE(
+      std::all_of(kPulseCurve.begin() + 80, kPulseCurve.end(), [](uint8_t v) { return v == 0; }));
 
   // Breath: from 3 up to 255 at 63, then its mirror image.
   EXPECT_EQ(kBreathCurve.size(), 128u);
@@ -144,7 +144,9 @@ TEST(PreviewLayout, TablesNameOnlyGridKeys) {
   }
   // The rings divide the keys: every grid key in exactly one ring, key 1052 alone at the centre.
   std::multiset<uint16_t> ringKeys;
-  for (const KeyGroup& ring : kRings) ringKeys.insert(ring.keys.begin(), ring.keys.begin() + ring.count);
+  for (const KeyGroup& ring : kRings) {
+    ringKeys.insert(ring.keys.begin(), ring.keys.begin() + ring.count);
+  }
   EXPECT_EQ(std::set<uint16_t>(ringKeys.begin(), ringKeys.end()), grid);
   EXPECT_EQ(ringKeys.size(), grid.size());
   EXPECT_EQ(kRings[0].count, 1);
@@ -165,7 +167,8 @@ TEST(PreviewLayout, DerivedKeysMatchTheGrid) {
     EXPECT_EQ(kKeyGrid[key.row][key.column], key.controlId);
     EXPECT_EQ(kGridPositions[key.row][key.column], pos);
     // The column is the key's right-hand cell.
-    EXPECT_TRUE(key.column == kGridColumns - 1 || kKeyGrid[key.row][key.column + 1] != key.controlId);
+    EXPECT_TRUE(key.column == kGridColumns - 1 ||
+                kKeyGrid[key.row][key.column + 1] != key.controlId);
   }
   EXPECT_EQ(kPreviewKeys[PreviewPositionOf(1043)].column, 15);
   EXPECT_EQ(kPreviewKeys[PreviewPositionOf(1083)].column, 0);
