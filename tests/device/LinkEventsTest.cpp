@@ -112,6 +112,7 @@ TEST_F(LinkEvents, PresenceRunTransactsFromItsOwnThread) {
   keyboard.Detach();
   keyboard.Attach();
   EXPECT_EQ(results.WaitFor(1), std::vector<TransactResult>{TransactResult::kSuccess});
+  link.WaitForNotificationThreads();  // before `reader` goes
 }
 
 TEST_F(LinkEvents, DispatchByKindAndTag) {

@@ -12,9 +12,22 @@ namespace {
 
 constexpr const char* kVirtualVariable = "ZURAZID_VIRTUAL";
 
-std::mutex gMutex;
-std::shared_ptr<Backend> gBackend;
-std::shared_ptr<vkb::VirtualKeyboard> gVirtual;
+// Never destroyed: at process exit the library's threads may still be inside a callback
+// that waits for a program thread which is gone, so exit must not wait to join them.
+struct LibraryState {
+  std::mutex mutex;
+  std::shared_ptr<Backend> backend;
+  std::shared_ptr<vkb::VirtualKeyboard> virtualKeyboard;
+};
+LibraryState& State() {
+  static LibraryState* state = new LibraryState;
+  return *state;
+}
+
+// The program never calls End: what the virtual keyboard has not saved yet is saved here.
+__attribute__((destructor)) void SaveVirtualKeyboardAtExit() {
+  if (auto keyboard = CurrentVirtualKeyboard()) keyboard->Flush();
+}
 
 std::shared_ptr<vkb::VirtualKeyboard> OpenVirtualKeyboard(const char* path) {
   vkb::ImageLoad load;
@@ -27,37 +40,41 @@ std::shared_ptr<vkb::VirtualKeyboard> OpenVirtualKeyboard(const char* path) {
 }  // namespace
 
 int32_t InitLibrary() {
-  std::lock_guard lock(gMutex);
-  if (gBackend) return 1;
+  LibraryState& state = State();
+  std::lock_guard lock(state.mutex);
+  if (state.backend) return 1;
   const char* image = std::getenv(kVirtualVariable);
   if (image != nullptr && *image != '\0') {
-    gVirtual = OpenVirtualKeyboard(image);
-    gBackend = gVirtual;
+    state.virtualKeyboard = OpenVirtualKeyboard(image);
+    state.backend = state.virtualKeyboard;
   } else if (auto transport = hid::MakeHidapiTransport()) {
-    gBackend = std::make_shared<hid::HidBackend>(std::move(transport));
+    state.backend = std::make_shared<hid::HidBackend>(std::move(transport));
   }
-  return gBackend ? 1 : 0;
+  return state.backend ? 1 : 0;
 }
 
 int32_t EndLibrary() {
+  LibraryState& state = State();
   std::shared_ptr<Backend> backend;
   {
-    std::lock_guard lock(gMutex);
-    backend.swap(gBackend);
-    gVirtual.reset();
+    std::lock_guard lock(state.mutex);
+    backend.swap(state.backend);
+    state.virtualKeyboard.reset();
   }
   if (backend) backend->Shutdown();
   return 1;
 }
 
 std::shared_ptr<Backend> CurrentBackend() {
-  std::lock_guard lock(gMutex);
-  return gBackend;
+  LibraryState& state = State();
+  std::lock_guard lock(state.mutex);
+  return state.backend;
 }
 
 std::shared_ptr<vkb::VirtualKeyboard> CurrentVirtualKeyboard() {
-  std::lock_guard lock(gMutex);
-  return gVirtual;
+  LibraryState& state = State();
+  std::lock_guard lock(state.mutex);
+  return state.virtualKeyboard;
 }
 
 }  // namespace zurazid

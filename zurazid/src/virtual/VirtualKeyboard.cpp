@@ -27,6 +27,7 @@ VirtualKeyboard::VirtualKeyboard(std::filesystem::path path, const KeyboardImage
     : path_(std::move(path)), image_(image) {
   controlState_.lastInput = controlInput_.data() + 1;
   consumerState_.lastInput = consumerInput_.data() + 1;
+  saver_ = std::thread([this] { SaverLoop(); });
 }
 
 VirtualKeyboard::~VirtualKeyboard() { Shutdown(); }
@@ -35,6 +36,12 @@ void VirtualKeyboard::Shutdown() {
   controlLine_.Stop();
   consumerLine_.Stop();
   requests_.Clear();
+  {
+    std::lock_guard lock(imageMutex_);
+    stopSaver_ = true;
+  }
+  saveWanted_.notify_one();
+  if (saver_.joinable()) saver_.join();  // it saves what is left before it ends
 }
 
 VirtualKeyboard::Role VirtualKeyboard::RoleOf(const ZurazidUnit& unit) {
@@ -99,7 +106,7 @@ int32_t VirtualKeyboard::StatusWrite(const ZurazidUnit& unit, ZurazidCallback ca
     std::lock_guard lock(imageMutex_);
     if (image_.ledReport[1] != data[1]) {
       image_.ledReport[1] = data[1];
-      SaveLocked();
+      MarkChanged();
     }
   }
   const int32_t id = requests_.Add(RequestKind::kStatus, UsageOf(unit), callback, tag, 1);
@@ -154,7 +161,7 @@ void VirtualKeyboard::Receive(const Report& request) {
   } else {
     std::lock_guard lock(imageMutex_);
     FirmwareResult result = Execute(request, image_);
-    if (result.changed) SaveLocked();
+    if (result.changed) MarkChanged();
     answer = result.answer;
   }
 
@@ -200,8 +207,32 @@ void VirtualKeyboard::Remember(const Report& request) {
   received_.push_back(request);
 }
 
-void VirtualKeyboard::SaveLocked() {
-  if (!SaveImage(path_, image_)) Log(1, "cannot save the virtual keyboard's image %s", path_.c_str());
+void VirtualKeyboard::MarkChanged() {
+  unsaved_ = true;
+  saveWanted_.notify_one();
+}
+
+void VirtualKeyboard::SaverLoop() {
+  while (true) {
+    {
+      std::unique_lock lock(imageMutex_);
+      saveWanted_.wait(lock, [this] { return unsaved_ || stopSaver_; });
+      if (!unsaved_) return;  // stopping, nothing left to save
+    }
+    Flush();
+  }
+}
+
+void VirtualKeyboard::Flush() {
+  std::lock_guard file(fileMutex_);  // also waits for a save that is under way
+  KeyboardImage copy;
+  {
+    std::lock_guard lock(imageMutex_);
+    if (!unsaved_) return;
+    copy = image_;
+    unsaved_ = false;
+  }
+  if (!SaveImage(path_, copy)) Log(1, "cannot save the virtual keyboard's image %s", path_.c_str());
 }
 
 // ---- What tests and tools tell the keyboard -----------------------------------------
@@ -256,7 +287,7 @@ int32_t VirtualKeyboard::WriteArea(int32_t area, uint32_t offset, const uint8_t*
     return 0;
   }
   std::copy_n(data, size, bytes.begin() + offset);
-  SaveLocked();
+  MarkChanged();
   return static_cast<int32_t>(size);
 }
 
@@ -268,7 +299,7 @@ int32_t VirtualKeyboard::Reset() {
   }
   std::lock_guard lock(imageMutex_);
   image_ = FactoryImage();
-  SaveLocked();
+  MarkChanged();
   return 1;
 }
 
@@ -288,7 +319,9 @@ int32_t VirtualKeyboard::WaitIdle(int32_t timeoutMs) {
   // Control first: its work may post to the consumer line (boot mode's presence events).
   const bool control = controlLine_.WaitIdle(deadline);
   const bool consumer = consumerLine_.WaitIdle(deadline);
-  return control && consumer && controlLine_.WaitIdle(deadline) ? 1 : 0;
+  const bool idle = control && consumer && controlLine_.WaitIdle(deadline);
+  Flush();
+  return idle ? 1 : 0;
 }
 
 }  // namespace zurazid::vkb
