@@ -27,6 +27,7 @@
 #include "device/AnswerHandOff.h"
 #include "device/DeviceLibrary.h"
 #include "device/DeviceNotifications.h"
+#include "device/KeyMapSize.h"
 #include "device/PresenceRuns.h"
 #include "device/ReportPacket.h"
 #include "device/ShortThreads.h"
@@ -38,7 +39,6 @@ namespace raderu {
 // Memory areas of the keyboard.
 inline constexpr size_t kDeviceStateSize = 44;  // byte 10 current profile, 11 macro space
 inline constexpr size_t kSettingsBlockSize = 42;
-inline constexpr size_t kKeyMapSize = 378;
 inline constexpr int kProfileCount = 3;
 
 // The waits of a transaction. The program always uses these values; tests may pass shorter
