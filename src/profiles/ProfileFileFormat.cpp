@@ -179,7 +179,13 @@ std::vector<uint8_t> PackTexts(ProfileStore& store) {
   for (int i = 0; i < kRecordCount; ++i) {
     const StoreText& entry = store.Text(i);
     KeyAssignment& r = records[static_cast<size_t>(i)];
-    if (entry.byteLength == 0 || entry.byteLength > total - offset || !CarriesText(r)) continue;
+    if (!CarriesText(r)) continue;
+    if (entry.byteLength == 0 || entry.byteLength > total - offset) {
+      // Pointing at the end of the area, a record without a text can never be read back
+      // with another record's text.
+      r.value = total;
+      continue;
+    }
     for (size_t c = 0; c < entry.text.size(); ++c) PutU16(&area[offset + 2 * c], entry.text[c]);
     r.value = offset;
     offset += entry.byteLength;

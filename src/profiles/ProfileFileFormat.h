@@ -61,7 +61,8 @@ void WriteMacroRecord(const MacroRecord& macro, std::span<uint8_t, kMacroRecordS
 
 // The texts of the records of type 3 and 6 packed into a string area of StringBytes()
 // bytes, in record order; each packed text's offset goes into its record's value (in the
-// store itself). Needs a header block.
+// store itself), and a record of type 3 or 6 without a text gets the area's end, where no
+// text starts. Needs a header block.
 std::vector<uint8_t> PackTexts(ProfileStore& store);
 
 // The whole file of a store that has a header block; its header is written with n = the

@@ -85,6 +85,7 @@ TEST_F(ProfileFileTest, SavePacksTheTextsInRecordOrder) {
   store.Header()->records[5] = {3, 0, 99, 0, 0};
   store.SetText(900, u"xy");
   store.SetText(5, u"abcdef");
+  store.Header()->records[3] = {3, 0, 14, 0, 0};  // a launch without its text
   EXPECT_EQ(store.StringBytes(), 20u);
 
   ASSERT_TRUE(SaveProfileFile(dir / "t.vkp", store, true));
@@ -95,6 +96,7 @@ TEST_F(ProfileFileTest, SavePacksTheTextsInRecordOrder) {
   EXPECT_EQ(U32At(file, 16), 20u) << "S";
   EXPECT_EQ(U32At(file, RecordAt(5) + 4), 0u);
   EXPECT_EQ(U32At(file, RecordAt(900) + 4), 14u);
+  EXPECT_EQ(U32At(file, RecordAt(3) + 4), 20u) << "no text: the end of the string area";
   std::vector<uint8_t> area = Utf16Z("abcdef");
   const std::vector<uint8_t> second = Utf16Z("xy");
   area.insert(area.end(), second.begin(), second.end());
@@ -102,6 +104,11 @@ TEST_F(ProfileFileTest, SavePacksTheTextsInRecordOrder) {
   EXPECT_EQ(store.Header()->records[5].value, 0u) << "the store's own records get the offsets";
   EXPECT_EQ(store.Header()->records[900].value, 14u);
   EXPECT_EQ(ValidateProfileFile(dir / "t.vkp", window), 1);
+  ProfileStore loaded;
+  ASSERT_EQ(LoadProfileFile(dir / "t.vkp", loaded), 1);
+  EXPECT_EQ(loaded.Text(5).text, u"abcdef");
+  EXPECT_EQ(loaded.Text(900).text, u"xy");
+  EXPECT_FALSE(loaded.HasText(3));
 }
 
 MacroRecord SampleMacro(uint16_t id, std::u16string_view name, int events) {
