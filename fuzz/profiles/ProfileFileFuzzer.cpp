@@ -35,12 +35,31 @@ class SilentPrompts : public UserPrompts {
   }
 };
 
+// A folder for the files of one run, in memory where the system offers it (every save ends
+// with an fsync); removed when the run ends.
+class RunFolder {
+ public:
+  RunFolder() {
+    std::error_code ec;
+    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
+                                           ? std::filesystem::path("/dev/shm")
+                                           : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "profile-fuzz-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
+  }
+  ~RunFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
 const std::filesystem::path& Folder() {
-  static const std::filesystem::path folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "profile-fuzz-XXXXXX").string();
-    return std::filesystem::path(::mkdtemp(pattern.data()));
-  }();
-  return folder;
+  static const RunFolder folder;
+  return folder.path();
 }
 
 std::vector<uint8_t> FileOf(const uint8_t* data, size_t size) {
