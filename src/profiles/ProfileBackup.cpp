@@ -20,16 +20,20 @@ int Reject(StoreContext& context) {
 
 int RestoreProfileFile(StoreContext& context, const std::filesystem::path& path) {
   if (ValidateProfileFile(path, context.prompts) != kProfileFileValid) return Reject(context);
+  bool loaded = false;
   bool written = false;
   {
     std::lock_guard lock(StoreLock());
     // The validation reads only the header: a file shorter than its header says fails
     // here, and the store keeps what it had.
-    if (LoadProfileFile(path, context.store) != 1) return Reject(context);
-    SaveWorkingFile(context, false);
-    written = WriteToKeyboard(context, true) == 1;
-    context.ui.RefreshPanel();
+    loaded = LoadProfileFile(path, context.store) == 1;
+    if (loaded) {
+      SaveWorkingFile(context, false);
+      written = WriteToKeyboard(context, true) == 1;
+      context.ui.RefreshPanel();
+    }
   }
+  if (!loaded) return Reject(context);
   context.ui.SetModified(!written);
   return written ? kRestoreDone : kRestoreNotWritten;
 }

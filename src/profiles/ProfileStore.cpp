@@ -16,7 +16,13 @@ std::span<const KeyAssignment> ProfileStore::Block(int profile) const {
       .subspan(static_cast<size_t>(profile) * kRecordsPerBlock, kRecordsPerBlock);
 }
 
+const StoreText& ProfileStore::Text(int record) const {
+  static const StoreText none;
+  return HasEntry(record) ? texts_[static_cast<size_t>(record)] : none;
+}
+
 void ProfileStore::SetText(int record, std::u16string_view text) {
+  if (!HasEntry(record)) return;
   ReleaseText(record);
   text = text.substr(0, text.find(u'\0'));
   StoreText& entry = texts_[static_cast<size_t>(record)];
@@ -26,6 +32,7 @@ void ProfileStore::SetText(int record, std::u16string_view text) {
 }
 
 void ProfileStore::ReleaseText(int record) {
+  if (!HasEntry(record)) return;
   StoreText& entry = texts_[static_cast<size_t>(record)];
   stringBytes_ -= entry.byteLength;
   entry = StoreText{};

@@ -68,8 +68,9 @@ class ProfileStore {
   uint16_t Count() const { return static_cast<uint16_t>(macros_.size()); }
 
   // ---- String table ------------------------------------------------------------------------
-  // Record indexes 0–2047 over all four blocks.
-  const StoreText& Text(int record) const { return texts_[static_cast<size_t>(record)]; }
+  // Record indexes 0–2047 over all four blocks; any other index has no text and takes
+  // none.
+  const StoreText& Text(int record) const;
   bool HasText(int record) const { return Text(record).byteLength != 0; }
   // Gives record `record` its text (cut at a NUL), replacing the one it had.
   void SetText(int record, std::u16string_view text);
@@ -89,6 +90,10 @@ class ProfileStore {
   MacroList macros_;
   std::vector<StoreText> texts_;  // kRecordCount entries, allocated once
   uint32_t stringBytes_ = 0;
+
+  bool HasEntry(int record) const {
+    return record >= 0 && static_cast<size_t>(record) < texts_.size();
+  }
 };
 
 // The snapshot a write to the keyboard is made from: a copy of the store in which the texts

@@ -73,6 +73,8 @@ TEST_F(ProfileFileTest, ValidationChecksTheHeader) {
                       : std::vector<std::u16string>{};
     EXPECT_EQ(prompts.PromptTexts(), expected) << c.what;
   }
+  std::filesystem::resize_file(Write(ProfileBytes(), "huge.vkp"), uintmax_t{1} << 32);
+  EXPECT_EQ(ValidateProfileFile(dir / "huge.vkp", window), 0) << "4 GiB";
   EXPECT_EQ(ValidateProfileFile(dir / "missing.vkp", window), 0);
   EXPECT_EQ(ValidateProfileFile(dir.path(), window), -2) << "a folder cannot be read as a file";
   EXPECT_TRUE(window.PromptTexts().empty());

@@ -88,6 +88,18 @@ TEST_F(StoreSwitch, Cases) {
   }
 }
 
+TEST_F(StoreSwitch, ASwitchAskedForWhileTheQuestionIsShowingChangesNothing) {
+  Start();
+  window.modified = true;
+  window.answer = PromptAnswer::kNo;
+  int inner = -1;
+  window.whilePromptShown = [&] { inner = SwitchProfile(context, 2); };
+  EXPECT_EQ(SwitchProfile(context, 1), 1);
+  EXPECT_EQ(inner, 1);
+  EXPECT_EQ(window.prompts.Now().size(), 1u) << "one question";
+  EXPECT_EQ(StateByte(10), 1) << "the answered switch wins";
+}
+
 TEST_F(StoreSwitch, TheProfileManagerRowFollowsASwitchWithoutChanges) {
   Start();
   EXPECT_EQ(SwitchProfile(context, 2), 1);

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -82,6 +84,7 @@ class FakeWindow : public StoreUi, public UserPrompts, public MainWindowLink {
   std::atomic<bool> managerChanges{false};
   std::atomic<bool> initDone{true};
   PromptAnswer answer = PromptAnswer::kNo;
+  std::function<void()> whilePromptShown;  // what the user does while a message box is up
 
   // What happened.
   Recording<ShownPrompt> prompts;
@@ -114,6 +117,7 @@ class FakeWindow : public StoreUi, public UserPrompts, public MainWindowLink {
   PromptAnswer ShowPrompt(std::u16string_view text, std::u16string_view, PromptKind kind,
                           bool topmost) override {
     prompts.Add({std::u16string(text), kind, topmost});
+    if (whilePromptShown) std::exchange(whilePromptShown, nullptr)();
     return kind == PromptKind::kOk ? PromptAnswer::kOk : answer;
   }
 
