@@ -29,8 +29,7 @@ void Check(bool condition) {
 
 class SilentPrompts : public UserPrompts {
  public:
-  PromptAnswer ShowPrompt(std::u16string_view, std::u16string_view, PromptKind,
-                          bool) override {
+  PromptAnswer ShowPrompt(std::u16string_view, std::u16string_view, PromptKind, bool) override {
     return PromptAnswer::kOk;
   }
 };
@@ -71,8 +70,10 @@ std::vector<uint8_t> FileOf(const uint8_t* data, size_t size) {
   const size_t patches = at < size ? data[at++] : 0;
   for (size_t i = 0; i < patches && at + 8 <= size; ++i, at += 8) {
     const size_t record = (data[at] | (data[at + 1] << 8)) % kRecordCount;
-    std::memcpy(&file[kFileHeaderSize + kSectionHeaderSize + record * kRecordSize], data + at + 2, 2);
-    std::memcpy(&file[kFileHeaderSize + kSectionHeaderSize + record * kRecordSize + 4], data + at + 4, 4);
+    std::memcpy(&file[kFileHeaderSize + kSectionHeaderSize + record * kRecordSize], data + at + 2,
+                2);
+    std::memcpy(&file[kFileHeaderSize + kSectionHeaderSize + record * kRecordSize + 4],
+                data + at + 4, 4);
   }
   file.insert(file.end(), data + std::min(at, size), data + size);
   return file;
@@ -80,7 +81,8 @@ std::vector<uint8_t> FileOf(const uint8_t* data, size_t size) {
 
 void WriteAll(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 void CheckInvariants(const ProfileStore& store, uint32_t headerStringBytes) {

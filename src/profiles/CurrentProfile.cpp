@@ -20,8 +20,8 @@ int GetCurrentProfile(CDeviceLink& link) {
   if (cached >= 0) return cached;
   std::array<uint8_t, kDeviceStateSize> block{};
   if (!Succeeded(link.ReadDeviceState(block))) return kUnknownProfile;
-  const int profile = block[kCurrentProfileByte] <= kHighestBlock ? block[kCurrentProfileByte]
-                                                                   : kUnknownProfile;
+  const int profile =
+      block[kCurrentProfileByte] <= kHighestBlock ? block[kCurrentProfileByte] : kUnknownProfile;
   state.currentProfile = profile;
   return profile;
 }

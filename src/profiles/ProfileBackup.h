@@ -8,9 +8,9 @@
 namespace raderu {
 
 // Results of RestoreProfileFile.
-inline constexpr int kRestoreDone = 1;           // loaded, saved, written to the keyboard
-inline constexpr int kRestoreRejected = 0;       // nothing changed ("MAIN_PROMPT_INPORT" shown)
-inline constexpr int kRestoreNotWritten = -1;    // loaded, but the keyboard was not written
+inline constexpr int kRestoreDone = 1;         // loaded, saved, written to the keyboard
+inline constexpr int kRestoreRejected = 0;     // nothing changed ("MAIN_PROMPT_INPORT" shown)
+inline constexpr int kRestoreNotWritten = -1;  // loaded, but the keyboard was not written
 
 // Validates the file ("MAIN_PROMPT_INPORT" in an OK box when it is not valid, after
 // "PROFILE_FORMAT_ERROR" for a malformed one); then, under the store lock, loads it into

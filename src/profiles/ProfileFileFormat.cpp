@@ -11,8 +11,12 @@ constexpr size_t kEventsOffset = 512;
 constexpr size_t kEventSize = 8;
 constexpr uint32_t kNoNul = std::numeric_limits<uint32_t>::max();
 
-uint16_t GetU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t GetU32(const uint8_t* p) { return GetU16(p) | (uint32_t{GetU16(p + 2)} << 16); }
+uint16_t GetU16(const uint8_t* p) {
+  return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+uint32_t GetU32(const uint8_t* p) {
+  return GetU16(p) | (uint32_t{GetU16(p + 2)} << 16);
+}
 void PutU16(uint8_t* p, uint16_t v) {
   p[0] = static_cast<uint8_t>(v);
   p[1] = static_cast<uint8_t>(v >> 8);
@@ -201,8 +205,7 @@ std::vector<uint8_t> EncodeProfileFile(ProfileStore& store) {
 
   std::vector<uint8_t> file(ProfileFileSize(n, strings.size()));
   std::copy(block.fileHeader.begin(), block.fileHeader.end(), file.begin());
-  std::copy(block.sectionHeader.begin(), block.sectionHeader.end(),
-            file.begin() + kFileHeaderSize);
+  std::copy(block.sectionHeader.begin(), block.sectionHeader.end(), file.begin() + kFileHeaderSize);
   for (size_t i = 0; i < block.records.size(); ++i) {
     WriteRecord(block.records[i], &file[kRecordsOffset + kRecordSize * i]);
   }
@@ -233,8 +236,9 @@ bool DecodeProfileFile(std::span<const uint8_t> bytes, ProfileStore& into) {
   MacroList& macros = into.Macros();
   macros.resize(header.macroCount);
   for (size_t m = 0; m < macros.size(); ++m) {
-    ReadMacroRecord(bytes.subspan(kHeaderBlockSize + kMacroRecordSize * m).first<kMacroRecordSize>(),
-                    macros[m]);
+    ReadMacroRecord(
+        bytes.subspan(kHeaderBlockSize + kMacroRecordSize * m).first<kMacroRecordSize>(),
+        macros[m]);
   }
   DecodeTexts(bytes.subspan(ProfileFileSize(header.macroCount, 0), header.stringBytes), into);
   return true;

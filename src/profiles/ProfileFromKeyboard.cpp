@@ -16,7 +16,9 @@ namespace {
 
 using KeyMapBytesOf3 = std::array<std::array<uint8_t, kKeyMapSize>, kProfileCount>;
 
-uint16_t GetU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t GetU16(const uint8_t* p) {
+  return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 // The keyboard's macros. An area that does not start with 0x55AA (also one whose first 16
 // bytes cannot be read) holds none. Its size comes from the area itself, a u16: at most

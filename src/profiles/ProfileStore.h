@@ -24,7 +24,7 @@ inline constexpr size_t kSectionHeaderSize = 32;
 inline constexpr size_t kRecordSize = 16;
 inline constexpr size_t kHeaderBlockSize =
     kFileHeaderSize + kSectionHeaderSize + kRecordCount * kRecordSize;  // 32832
-inline constexpr size_t kMacroRecordSize = sizeof(MacroRecord);          // 16512
+inline constexpr size_t kMacroRecordSize = sizeof(MacroRecord);         // 16512
 static_assert(kHeaderBlockSize == 32832 && kMacroRecordSize == 16512);
 
 // The first 32832 bytes of a profile file: its two headers, kept as the bytes they are in

@@ -13,8 +13,8 @@
 namespace raderu {
 
 struct StoreContext {
-  ProfileStore& store;          // under StoreLock()
-  StoreSnapshot& snapshot;      // under SnapshotLock()
+  ProfileStore& store;      // under StoreLock()
+  StoreSnapshot& snapshot;  // under SnapshotLock()
   CDeviceLink& link;
   StoreUi& ui;
   UserPrompts& prompts;

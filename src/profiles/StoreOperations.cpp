@@ -33,8 +33,8 @@ void SelectProfile(StoreContext& context, int profile) {
   // A switch asked for while the question is on screen waits for its answer: it changes
   // nothing.
   if (context.switchQuestionShowing.exchange(true)) return;
-  const PromptAnswer answer = context.prompts.ShowPrompt(
-      LangText("PROFILE_SELECT_PROMPT"), u"", PromptKind::kYesNoDefaultNo, false);
+  const PromptAnswer answer = context.prompts.ShowPrompt(LangText("PROFILE_SELECT_PROMPT"), u"",
+                                                         PromptKind::kYesNoDefaultNo, false);
   context.switchQuestionShowing = false;
   if (answer == PromptAnswer::kYes) {
     ui.RunApply();

@@ -17,7 +17,9 @@ inline void PutU32At(std::vector<uint8_t>& b, size_t at, uint32_t v) {
   PutU16At(b, at, v & 0xFFFF);
   PutU16At(b, at + 2, v >> 16);
 }
-inline uint32_t U16At(const std::vector<uint8_t>& b, size_t at) { return b[at] | (b[at + 1] << 8); }
+inline uint32_t U16At(const std::vector<uint8_t>& b, size_t at) {
+  return b[at] | (b[at + 1] << 8);
+}
 inline uint32_t U32At(const std::vector<uint8_t>& b, size_t at) {
   return U16At(b, at) | (U16At(b, at + 2) << 16);
 }
@@ -45,7 +47,9 @@ inline std::vector<uint8_t> ProfileBytes(uint16_t n = 0, uint32_t s = 0) {
   return b;
 }
 
-inline size_t RecordAt(int record) { return 64 + 16 * static_cast<size_t>(record); }
+inline size_t RecordAt(int record) {
+  return 64 + 16 * static_cast<size_t>(record);
+}
 
 inline void SetRecord(std::vector<uint8_t>& b, int record, uint16_t type, uint32_t value) {
   PutU16At(b, RecordAt(record), type);

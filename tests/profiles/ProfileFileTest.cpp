@@ -19,8 +19,12 @@ namespace {
 
 using namespace test;
 
-std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
-std::string Chars(const std::vector<uint8_t>& b) { return {b.begin(), b.end()}; }
+std::vector<uint8_t> Bytes(const std::string& s) {
+  return {s.begin(), s.end()};
+}
+std::string Chars(const std::vector<uint8_t>& b) {
+  return {b.begin(), b.end()};
+}
 
 class ProfileFileTest : public ::testing::Test {
  protected:
@@ -44,21 +48,69 @@ TEST_F(ProfileFileTest, ValidationChecksTheHeader) {
   };
   const Case cases[] = {
       {"exactly 32832 bytes, n 0, S 0", [](auto&) {}, 1, false},
-      {"flag 1", [](auto& b) { b[30] = 1; FixChecksum(b); }, 1, false},
+      {"flag 1",
+       [](auto& b) {
+         b[30] = 1;
+         FixChecksum(b);
+       },
+       1, false},
       {"longer than its total size", [](auto& b) { b.resize(b.size() + 100); }, 1, false},
-      {"shorter than its total size", [](auto& b) { PutU16At(b, 14, 1);
-         PutU32At(b, 8, kBlockBytes + kMacroBytes); FixChecksum(b); }, 1, false},
-      {"flag 2", [](auto& b) { b[30] = 2; FixChecksum(b); }, 0, true},
-      {"n 101", [](auto& b) { PutU16At(b, 14, 101);
-         PutU32At(b, 8, kBlockBytes + 101 * kMacroBytes); FixChecksum(b); }, 0, true},
-      {"2047 records", [](auto& b) { PutU16At(b, 12, 2047); FixChecksum(b); }, 0, true},
-      {"checksum off by one", [](auto& b) { ++b[31]; }, 0, true},
-      {"magic", [](auto& b) { PutU16At(b, 0, 0x4447); FixChecksum(b); }, 0, true},
-      {"header size", [](auto& b) { PutU16At(b, 2, 31); FixChecksum(b); }, 0, true},
-      {"format constant", [](auto& b) { PutU16At(b, 6, 2); FixChecksum(b); }, 0, true},
-      {"total size off by one", [](auto& b) { PutU32At(b, 8, kBlockBytes + 1); FixChecksum(b); },
+      {"shorter than its total size",
+       [](auto& b) {
+         PutU16At(b, 14, 1);
+         PutU32At(b, 8, kBlockBytes + kMacroBytes);
+         FixChecksum(b);
+       },
+       1, false},
+      {"flag 2",
+       [](auto& b) {
+         b[30] = 2;
+         FixChecksum(b);
+       },
        0, true},
-      {"S that the total size does not count", [](auto& b) { PutU32At(b, 16, 2); FixChecksum(b); },
+      {"n 101",
+       [](auto& b) {
+         PutU16At(b, 14, 101);
+         PutU32At(b, 8, kBlockBytes + 101 * kMacroBytes);
+         FixChecksum(b);
+       },
+       0, true},
+      {"2047 records",
+       [](auto& b) {
+         PutU16At(b, 12, 2047);
+         FixChecksum(b);
+       },
+       0, true},
+      {"checksum off by one", [](auto& b) { ++b[31]; }, 0, true},
+      {"magic",
+       [](auto& b) {
+         PutU16At(b, 0, 0x4447);
+         FixChecksum(b);
+       },
+       0, true},
+      {"header size",
+       [](auto& b) {
+         PutU16At(b, 2, 31);
+         FixChecksum(b);
+       },
+       0, true},
+      {"format constant",
+       [](auto& b) {
+         PutU16At(b, 6, 2);
+         FixChecksum(b);
+       },
+       0, true},
+      {"total size off by one",
+       [](auto& b) {
+         PutU32At(b, 8, kBlockBytes + 1);
+         FixChecksum(b);
+       },
+       0, true},
+      {"S that the total size does not count",
+       [](auto& b) {
+         PutU32At(b, 16, 2);
+         FixChecksum(b);
+       },
        0, true},
       {"32831 bytes", [](auto& b) { b.resize(kBlockBytes - 1); }, 0, false},
   };
@@ -69,8 +121,9 @@ TEST_F(ProfileFileTest, ValidationChecksTheHeader) {
     FakeWindow prompts;
     EXPECT_EQ(ValidateProfileFile(path, prompts), c.result) << c.what;
     const std::vector<std::u16string> expected =
-        c.formatError ? std::vector<std::u16string>{u"[PROFILE_FORMAT_ERROR " + path.u16string() + u"]"}
-                      : std::vector<std::u16string>{};
+        c.formatError
+            ? std::vector<std::u16string>{u"[PROFILE_FORMAT_ERROR " + path.u16string() + u"]"}
+            : std::vector<std::u16string>{};
     EXPECT_EQ(prompts.PromptTexts(), expected) << c.what;
   }
   std::filesystem::resize_file(Write(ProfileBytes(), "huge.vkp"), uintmax_t{1} << 32);
@@ -181,8 +234,7 @@ TEST_F(ProfileFileTest, TextsOutsideTheStringAreaAreDropped) {
       {"odd offset counts from the even one before it", abcdef, {{5, 1}}, {{5, u"abcdef"}}},
       {"offset inside a text", abcdef, {{5, 4}}, {{5, u"cdef"}}},
       {"odd S", oddArea, {{5, 0}}, {{5, u"abcdef"}}},
-      {"two records on one text: more text than S", abcdef, {{5, 0}, {6, 0}},
-       {{5, u"abcdef"}}},
+      {"two records on one text: more text than S", abcdef, {{5, 0}, {6, 0}}, {{5, u"abcdef"}}},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> file = ProfileBytes(0, static_cast<uint32_t>(c.area.size()));
@@ -208,7 +260,11 @@ TEST_F(ProfileFileTest, AFileShorterThanItsHeaderSaysLeavesTheStoreAsItWas) {
   const std::pair<const char*, Change> cases[] = {
       {"n 1 without its macro record", [](auto& b) { PutU16At(b, 14, 1); }},
       {"S past the end", [](auto& b) { PutU32At(b, 16, 4); }},
-      {"n 101", [](auto& b) { PutU16At(b, 14, 101); b.resize(kBlockBytes + 101 * kMacroBytes); }},
+      {"n 101",
+       [](auto& b) {
+         PutU16At(b, 14, 101);
+         b.resize(kBlockBytes + 101 * kMacroBytes);
+       }},
       {"shorter than the header block", [](auto& b) { b.resize(kBlockBytes - 16); }},
   };
   for (const auto& [what, change] : cases) {
@@ -230,17 +286,17 @@ TEST_F(ProfileFileTest, EmptyProfileFile) {
   ASSERT_EQ(CreateEmptyProfile(dir / "empty.vkp"), 1);
   const std::vector<uint8_t> file = Bytes(ReadFile(dir / "empty.vkp"));
   ASSERT_EQ(file.size(), kBlockBytes);
-  const std::vector<uint8_t> header = {0x46, 0x44, 0x20, 0, 3, 0, 1, 0, 0x40, 0x80, 0, 0,
-                                       0x00, 0x08, 0, 0};
+  const std::vector<uint8_t> header = {0x46, 0x44, 0x20, 0, 3,    0,    1, 0,
+                                       0x40, 0x80, 0,    0, 0x00, 0x08, 0, 0};
   EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.begin() + 16), header);
   EXPECT_EQ(file[31], (0x46 + 0x44 + 0x20 + 3 + 1 + 0x40 + 0x80 + 0x08) % 256);
-  const std::vector<uint8_t> section = {0x4B, 0x48, 0x20, 0, 0x20, 0x80, 0, 0, 4, 0, 0, 2,
-                                        0,    0,    0,    0, 0x45, 0x0C, 0x20, 0x85,
-                                        0x4F, 0x1C, 0x0E, 0};
+  const std::vector<uint8_t> section = {0x4B, 0x48, 0x20, 0,    0x20, 0x80, 0,    0,
+                                        4,    0,    0,    2,    0,    0,    0,    0,
+                                        0x45, 0x0C, 0x20, 0x85, 0x4F, 0x1C, 0x0E, 0};
   EXPECT_EQ(std::vector<uint8_t>(file.begin() + 32, file.begin() + 56), section);
   for (int r = 0; r < 2048; ++r) {
     const uint32_t aux = U16At(file, RecordAt(r) + 2);
-    const uint32_t expected = r >= 256 && r < 265 ? 0x0301 + (r - 256)
+    const uint32_t expected = r >= 256 && r < 265   ? 0x0301 + (r - 256)
                               : r >= 265 && r < 274 ? 0x1301 + (r - 265)
                                                     : 0;
     ASSERT_EQ(aux, expected) << r;
@@ -302,9 +358,9 @@ TEST_F(ProfileFileTest, ASavedFileKeepsThePermissionsOfTheOneItReplaces) {
                                          std::filesystem::perms::owner_write |
                                          std::filesystem::perms::group_read);
   ASSERT_TRUE(SaveProfileFile(path, store, true));
-  EXPECT_EQ(std::filesystem::status(path).permissions(),
-            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-                std::filesystem::perms::group_read);
+  EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms::owner_read |
+                                                             std::filesystem::perms::owner_write |
+                                                             std::filesystem::perms::group_read);
 }
 
 // A restore that cannot use the file changes nothing and says so; a malformed one is named
@@ -330,7 +386,8 @@ TEST_F(ProfileFileTest, RestoreOfAFileThatCannotBeUsed) {
     std::filesystem::path path;
     std::vector<std::u16string> prompts;
   } cases[] = {
-      {malformed, {u"[PROFILE_FORMAT_ERROR " + malformed.u16string() + u"]", u"[MAIN_PROMPT_INPORT]"}},
+      {malformed,
+       {u"[PROFILE_FORMAT_ERROR " + malformed.u16string() + u"]", u"[MAIN_PROMPT_INPORT]"}},
       {Write(tooShort, "short.vkp"), {u"[MAIN_PROMPT_INPORT]"}},
       {dir / "missing.vkp", {u"[MAIN_PROMPT_INPORT]"}},
       {Write(truncated, "truncated.vkp"), {u"[MAIN_PROMPT_INPORT]"}},

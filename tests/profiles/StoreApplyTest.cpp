@@ -10,8 +10,8 @@
 namespace raderu::test {
 namespace {
 
-constexpr KeyId kA = 0x01E, kB = 0x030, kC = 0x02E, kD = 0x020, kE = 0x012, kF = 0x021,
-                kG = 0x022, kH = 0x023, kI = 0x017, kJ = 0x024, kK = 0x025;
+constexpr KeyId kA = 0x01E, kB = 0x030, kC = 0x02E, kD = 0x020, kE = 0x012, kF = 0x021, kG = 0x022,
+                kH = 0x023, kI = 0x017, kJ = 0x024, kK = 0x025;
 constexpr int kG1 = 256;  // record of G1 of bank A
 
 MacroRecord Macro(uint16_t id, std::u16string_view name, uint8_t repeat,
@@ -38,9 +38,9 @@ TEST_F(StoreApply, AttachRebuildsTheStoreFromTheKeyboard) {
   SetEntry(map, PositionOf(defaults, {2, 2, 0x05}), {3, 0xE9, 0});  // B: media 6
   keyboard.WriteArea(ZURAZID_AREA_KEY_MAPS, 378, map.data(), 378);
   // One macro named "ab" that presses A after 25 ms, played twice.
-  const std::vector<uint8_t> area = {0xAA, 0x55, 30, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                     18,   0,    1,  0, 2, 2, 0x02, 0xA0, 0x02, 0x04,
-                                     'a',  0,    'b', 0};
+  const std::vector<uint8_t> area = {0xAA, 0x55, 30,   0,    1,    0,    1,   0, 0,   0,
+                                     0,    0,    0,    0,    0,    0,    18,  0, 1,   0,
+                                     2,    2,    0x02, 0xA0, 0x02, 0x04, 'a', 0, 'b', 0};
   keyboard.WriteArea(ZURAZID_AREA_MACROS, 0, area.data(), static_cast<uint32_t>(area.size()));
   SetStateByte(10, 1);
   window.modified = true;
@@ -115,10 +115,10 @@ TEST_F(StoreApply, EveryKindOfAssignmentReachesTheKeyboardAndComesBackAsItKeepsI
   EXPECT_EQ(KeyMapOf(0), expected);
   EXPECT_EQ(KeyMapOf(1), others[0]) << "only the current profile is written";
   EXPECT_EQ(KeyMapOf(2), others[1]);
-  const std::vector<uint8_t> area = {
-      0xAA, 0x55, 46, 0, 2, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 20, 0, 32, 0,
-      1, 0, 2, 2, 0x02, 0xA0, 0x02, 0x04, 'a', 0, 'b', 0,
-      2, 0, 1, 1, 0x00, 0xA0, 0x01, 0x02, 0x0A, 0x20, 0x01, 0x02, 'c', 0};
+  const std::vector<uint8_t> area = {0xAA, 0x55, 46,   0,    2,    0,    1,    0,    0,   0, 0, 0,
+                                     0,    0,    0,    0,    20,   0,    32,   0,    1,   0, 2, 2,
+                                     0x02, 0xA0, 0x02, 0x04, 'a',  0,    'b',  0,    2,   0, 1, 1,
+                                     0x00, 0xA0, 0x01, 0x02, 0x0A, 0x20, 0x01, 0x02, 'c', 0};
   EXPECT_EQ(MacroArea(static_cast<uint32_t>(area.size())), area);
 
   Detach();
@@ -160,9 +160,20 @@ TEST_F(StoreApply, TheMacroSpaceDecidesWhatIsWritten) {
     uint8_t namesFlag;  // of the area the keyboard holds afterwards
   };
   const Case cases[] = {
-      {"events do not fit", 1, 40, 3, 0, {{Shown("EXTRA_MACRO_TOO_LONG"), PromptKind::kOk, true}}, 0},
-      {"names do not fit", 1, 10, 60, 1,
-       {{Shown("EXTRA_PROFILE_SPACE_TIGHT"), PromptKind::kOk, true}}, 0},
+      {"events do not fit",
+       1,
+       40,
+       3,
+       0,
+       {{Shown("EXTRA_MACRO_TOO_LONG"), PromptKind::kOk, true}},
+       0},
+      {"names do not fit",
+       1,
+       10,
+       60,
+       1,
+       {{Shown("EXTRA_PROFILE_SPACE_TIGHT"), PromptKind::kOk, true}},
+       0},
       {"everything fits", 2, 10, 60, 1, {}, 1},
   };
   Start();

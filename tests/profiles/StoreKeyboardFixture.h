@@ -8,8 +8,8 @@
 #include "../device/VirtualKeyboardFixture.h"
 #include "StoreTestSupport.h"
 #include "keys/KeyCatalogue.h"
-#include "profiles/StorePresence.h"
 #include "profiles/StoreLocks.h"
+#include "profiles/StorePresence.h"
 
 namespace raderu::test {
 

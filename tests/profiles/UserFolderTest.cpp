@@ -18,7 +18,8 @@ TEST(UserFolderTest, CreatedWithTheUserLightingFilesOnce) {
 
   ASSERT_TRUE(EnsureUserFolder());
   const std::string colours = ReadFile(paths.skinFolder / "UserDengColor_3.userd");
-  for (const char* name : {"UserDengColor_0.userd", "UserDengColor_1.userd", "UserDengColor_2.userd"}) {
+  for (const char* name :
+       {"UserDengColor_0.userd", "UserDengColor_1.userd", "UserDengColor_2.userd"}) {
     EXPECT_EQ(ReadFile(paths.userFolder / name), colours) << name;
   }
   EXPECT_FALSE(std::filesystem::exists(paths.userFolder / "UserDengColor_3.userd"));
