@@ -2,8 +2,6 @@
 
 #include <QKeyEvent>
 #include <QPainter>
-#include <QStyleOptionFocusRect>
-#include <QStylePainter>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -79,13 +77,14 @@ void CBitmapSlider::MoveToPointer(QPoint point) {
 }
 
 void CBitmapSlider::paintEvent(QPaintEvent*) {
-  QStylePainter painter(this);
+  QPainter painter(this);
   if (!picture_.isNull()) painter.drawPixmap(0, 0, picture_);
   if (engaged_) {
-    QStyleOptionFocusRect option;
-    option.initFrom(this);
-    option.rect = rect();
-    painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
+    // A dotted frame that inverts what lies under it, visible on any picture.
+    painter.setCompositionMode(QPainter::CompositionMode_Difference);
+    painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
   }
 }
 
