@@ -83,7 +83,9 @@ void InterimMainWindow::ExitCommand() {
   done(QDialog::Rejected);
 }
 
-void InterimMainWindow::reject() { hide(); }
+void InterimMainWindow::reject() {
+  hide();
+}
 
 void InterimMainWindow::Shutdown() {
   if (instanceMutex_) instanceMutex_->Close();

@@ -27,8 +27,7 @@ InstanceStep RunSingleInstanceStep(const StartOptions& options, const AppPaths& 
     const uint32_t pid = FindInstanceProcess(exeName);
     if (pid != 0 && pid != CurrentProcessId()) {
       auto connection = ConnectToInstance(socketPath, kConnectTimeoutMs);
-      const bool signalled =
-          connection && SignalInstance(*connection, pid, true, kAnswerTimeoutMs);
+      const bool signalled = connection && SignalInstance(*connection, pid, true, kAnswerTimeoutMs);
       qCDebug(lcStart) << "KILL to process" << pid << (signalled ? "handled" : "not delivered");
       step.endProcess = true;
       return step;

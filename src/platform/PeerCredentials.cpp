@@ -23,8 +23,12 @@ bool IsSameUserPeer(const std::optional<PeerCredentials>& peer, uint32_t ownUid)
   return peer.has_value() && peer->uid == ownUid;
 }
 
-uint32_t CurrentUserId() { return static_cast<uint32_t>(getuid()); }
+uint32_t CurrentUserId() {
+  return static_cast<uint32_t>(getuid());
+}
 
-uint32_t CurrentProcessId() { return static_cast<uint32_t>(getpid()); }
+uint32_t CurrentProcessId() {
+  return static_cast<uint32_t>(getpid());
+}
 
 }  // namespace raderu

@@ -6,7 +6,9 @@
 namespace raderu {
 namespace {
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // The executable's file name; the kernel marks a replaced or removed file " (deleted)".
 std::string ExecutableName(const std::filesystem::path& processFolder) {

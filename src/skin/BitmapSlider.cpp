@@ -49,7 +49,9 @@ void CBitmapSlider::SetRange(int minimum, int maximum) {
   SetPosition(position_);
 }
 
-void CBitmapSlider::SetPageStep(int step) { pageStep_ = step; }
+void CBitmapSlider::SetPageStep(int step) {
+  pageStep_ = step;
+}
 
 void CBitmapSlider::SetPosition(int position) {
   // Not std::clamp: an inverted range must not be undefined behaviour.
@@ -57,7 +59,9 @@ void CBitmapSlider::SetPosition(int position) {
   update();
 }
 
-void CBitmapSlider::SetVertical(bool vertical) { vertical_ = vertical; }
+void CBitmapSlider::SetVertical(bool vertical) {
+  vertical_ = vertical;
+}
 
 int CBitmapSlider::PixelOfPosition(int position) const {
   return SliderPixelOfPosition(position, minimum_, maximum_, vertical_ ? height() : width());
@@ -68,7 +72,9 @@ int CBitmapSlider::PositionOfPixel(QPoint point) const {
                    : SliderPositionOfPixel(point.x(), minimum_, maximum_, width(), false);
 }
 
-void CBitmapSlider::Notify() { emit positionNotified(ControlIdOf(this), position_); }
+void CBitmapSlider::Notify() {
+  emit positionNotified(ControlIdOf(this), position_);
+}
 
 void CBitmapSlider::MoveToPointer(QPoint point) {
   const int before = position_;
@@ -117,15 +123,29 @@ void CBitmapSlider::mouseReleaseEvent(QMouseEvent* event) {
 void CBitmapSlider::keyPressEvent(QKeyEvent* event) {
   int target = position_;
   switch (event->key()) {
-    case Qt::Key_PageUp: target = position_ - pageStep_; break;
-    case Qt::Key_PageDown: target = position_ + pageStep_; break;
-    case Qt::Key_End: target = maximum_; break;
-    case Qt::Key_Home: target = minimum_; break;
+    case Qt::Key_PageUp:
+      target = position_ - pageStep_;
+      break;
+    case Qt::Key_PageDown:
+      target = position_ + pageStep_;
+      break;
+    case Qt::Key_End:
+      target = maximum_;
+      break;
+    case Qt::Key_Home:
+      target = minimum_;
+      break;
     case Qt::Key_Right:
-    case Qt::Key_Down: target = position_ + 1; break;
+    case Qt::Key_Down:
+      target = position_ + 1;
+      break;
     case Qt::Key_Left:
-    case Qt::Key_Up: target = position_ - 1; break;
-    default: QWidget::keyPressEvent(event); return;
+    case Qt::Key_Up:
+      target = position_ - 1;
+      break;
+    default:
+      QWidget::keyPressEvent(event);
+      return;
   }
   SetPosition(target);
   Notify();

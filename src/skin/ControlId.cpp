@@ -7,7 +7,9 @@ namespace {
 constexpr const char* kControlIdProperty = "raderuControlId";
 }
 
-void SetControlId(QWidget* control, int id) { control->setProperty(kControlIdProperty, id); }
+void SetControlId(QWidget* control, int id) {
+  control->setProperty(kControlIdProperty, id);
+}
 
 int ControlIdOf(const QWidget* control) {
   const QVariant id = control->property(kControlIdProperty);

@@ -15,14 +15,16 @@ constexpr int kNormalWeight = 400;
 
 // The DrawText flags skins use, as Qt alignment and text flags.
 int QtFlagsOfFormat(uint32_t format) {
-  constexpr uint32_t kCenter = 0x1, kRight = 0x2, kVCenter = 0x4, kBottom = 0x8,
-                     kWordBreak = 0x10, kSingleLine = 0x20, kNoPrefix = 0x800;
-  int flags = (format & kCenter) ? Qt::AlignHCenter : (format & kRight) ? Qt::AlignRight
-                                                                           : Qt::AlignLeft;
+  constexpr uint32_t kCenter = 0x1, kRight = 0x2, kVCenter = 0x4, kBottom = 0x8, kWordBreak = 0x10,
+                     kSingleLine = 0x20, kNoPrefix = 0x800;
+  int flags = (format & kCenter)  ? Qt::AlignHCenter
+              : (format & kRight) ? Qt::AlignRight
+                                  : Qt::AlignLeft;
   if (format & kSingleLine) {
     // Vertical placement applies to single lines only.
-    flags |= (format & kVCenter) ? Qt::AlignVCenter : (format & kBottom) ? Qt::AlignBottom
-                                                                           : Qt::AlignTop;
+    flags |= (format & kVCenter)  ? Qt::AlignVCenter
+             : (format & kBottom) ? Qt::AlignBottom
+                                  : Qt::AlignTop;
     flags |= Qt::TextSingleLine;
   } else {
     flags |= Qt::AlignTop;
@@ -63,8 +65,8 @@ void CPngButton::SetOffset(int x, int y) {
   update();
 }
 
-void CPngButton::SetTwoPictures(const QPixmap& first, const QPixmap& second, bool on,
-                                bool selector, bool redraw) {
+void CPngButton::SetTwoPictures(const QPixmap& first, const QPixmap& second, bool on, bool selector,
+                                bool redraw) {
   first_ = first;
   second_ = second;
   twoPictures_ = on;
@@ -119,7 +121,9 @@ void CPngButton::SetCaption(const QString& caption) {
   UpdateAccessibleName();
 }
 
-void CPngButton::SetAfterDraw(AfterDraw callback) { afterDraw_ = std::move(callback); }
+void CPngButton::SetAfterDraw(AfterDraw callback) {
+  afterDraw_ = std::move(callback);
+}
 
 CPngButton::Look CPngButton::CurrentLook() const {
   if (!isEnabled()) return Look::kDisabled;
@@ -132,26 +136,38 @@ CPngButton::Look CPngButton::CurrentLook() const {
 
 const QPixmap& CPngButton::PictureOf(Look look) const {
   switch (look) {
-    case Look::kDisabled: return disabled_;
-    case Look::kFirst: return first_;
-    case Look::kSecond: return second_;
-    case Look::kDown: return down_;
-    case Look::kOver: return over_;
-    case Look::kChosen: return chosenPicture_;
-    case Look::kNormal: break;
+    case Look::kDisabled:
+      return disabled_;
+    case Look::kFirst:
+      return first_;
+    case Look::kSecond:
+      return second_;
+    case Look::kDown:
+      return down_;
+    case Look::kOver:
+      return over_;
+    case Look::kChosen:
+      return chosenPicture_;
+    case Look::kNormal:
+      break;
   }
   return normal_;
 }
 
 QColor CPngButton::TextColorOf(Look look) const {
   switch (look) {
-    case Look::kDisabled: return textColors_.disabled;
-    case Look::kDown: return textColors_.down;
-    case Look::kOver: return textColors_.over;
-    case Look::kChosen: return textColors_.chosen;
+    case Look::kDisabled:
+      return textColors_.disabled;
+    case Look::kDown:
+      return textColors_.down;
+    case Look::kOver:
+      return textColors_.over;
+    case Look::kChosen:
+      return textColors_.chosen;
     case Look::kFirst:
     case Look::kSecond:
-    case Look::kNormal: break;
+    case Look::kNormal:
+      break;
   }
   return textColors_.normal;
 }
@@ -196,10 +212,9 @@ void CPngButton::DrawCaption(QPainter& painter, Look look) {
     const qreal side = std::max(box.width(), box.height());
     painter.translate(QRectF(box).center());
     painter.rotate(angle);
-    painter.drawText(QRectF(-side, -side, 2 * side, 2 * side),
-                     (flags & ~Qt::AlignHorizontal_Mask & ~Qt::AlignVertical_Mask) |
-                         Qt::AlignCenter,
-                     text());
+    painter.drawText(
+        QRectF(-side, -side, 2 * side, 2 * side),
+        (flags & ~Qt::AlignHorizontal_Mask & ~Qt::AlignVertical_Mask) | Qt::AlignCenter, text());
   } else {
     painter.translate(box.topLeft());
     painter.rotate(angle);
@@ -218,7 +233,9 @@ void CPngButton::mouseMoveEvent(QMouseEvent* event) {
 }
 
 // A double click counts as one more press.
-void CPngButton::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+void CPngButton::mouseDoubleClickEvent(QMouseEvent* event) {
+  mousePressEvent(event);
+}
 
 void CPngButton::leaveEvent(QEvent* event) {
   hovering_ = false;

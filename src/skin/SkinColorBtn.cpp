@@ -1,10 +1,10 @@
 #include "skin/SkinColorBtn.h"
 
+#include <qdrawutil.h>
 #include <QColorDialog>
 #include <QPainter>
 #include <QPolygon>
 #include <QStyleOptionFocusRect>
-#include <qdrawutil.h>
 
 namespace raderu {
 namespace {
@@ -29,7 +29,9 @@ void CSkinColorBtn::SetAutomatic() {
   update();
 }
 
-QColor CSkinColorBtn::Color() const { return automatic_ ? options_.automaticColor : color_; }
+QColor CSkinColorBtn::Color() const {
+  return automatic_ ? options_.automaticColor : color_;
+}
 
 void CSkinColorBtn::EnableAutomaticButton(const QString& label, const QColor& automaticColor,
                                           bool enable) {
@@ -44,9 +46,13 @@ void CSkinColorBtn::EnableOtherButton(const QString& label, bool enable) {
   options_.otherLabel = label;
 }
 
-void CSkinColorBtn::SetColumnsNumber(int columns) { options_.columns = columns; }
+void CSkinColorBtn::SetColumnsNumber(int columns) {
+  options_.columns = columns;
+}
 
-void CSkinColorBtn::SetPaletteColors(std::vector<QColor> colors) { palette_ = std::move(colors); }
+void CSkinColorBtn::SetPaletteColors(std::vector<QColor> colors) {
+  palette_ = std::move(colors);
+}
 
 void CSkinColorBtn::ShowPalette() {
   if (popup_) return;
@@ -96,8 +102,8 @@ void CSkinColorBtn::paintEvent(QPaintEvent*) {
   painter.fillRect(arrowPart, kColorButtonArrowPart);
 
   const QPoint c = arrowPart.center();
-  const QPolygon triangle({QPoint(c.x() - 3, c.y() - 1), QPoint(c.x() + 3, c.y() - 1),
-                           QPoint(c.x(), c.y() + 2)});
+  const QPolygon triangle(
+      {QPoint(c.x() - 3, c.y() - 1), QPoint(c.x() + 3, c.y() - 1), QPoint(c.x(), c.y() + 2)});
   painter.setPen(Qt::black);
   painter.setBrush(Qt::black);
   painter.drawPolygon(triangle);

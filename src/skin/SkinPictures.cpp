@@ -13,10 +13,11 @@ QImage LoadSkinPicture(const std::filesystem::path& file) {
   return reader.read();
 }
 
-QSize StateSurfaceSize(QSize clientSize) { return clientSize + QSize(100, 100); }
+QSize StateSurfaceSize(QSize clientSize) {
+  return clientSize + QSize(100, 100);
+}
 
-SkinStatus LoadStateSurface(const std::filesystem::path& file, QSize clientSize,
-                            QPixmap& surface) {
+SkinStatus LoadStateSurface(const std::filesystem::path& file, QSize clientSize, QPixmap& surface) {
   const QSize size = StateSurfaceSize(clientSize);
   QPixmap pixmap(size);
   if (pixmap.isNull()) return SkinStatus::kEndProgram;
@@ -40,8 +41,7 @@ SkinStatus LoadStateSurfaces(const std::filesystem::path& folder, const std::str
                   {"_down.jpg", &surfaces.down},
                   {"_disable.jpg", &surfaces.disabled}};
   for (const auto& p : pictures) {
-    if (LoadStateSurface(folder / (prefix + p.suffix), clientSize, *p.surface) !=
-        SkinStatus::kOk) {
+    if (LoadStateSurface(folder / (prefix + p.suffix), clientSize, *p.surface) != SkinStatus::kOk) {
       return SkinStatus::kEndProgram;
     }
   }

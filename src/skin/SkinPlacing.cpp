@@ -6,7 +6,9 @@
 namespace raderu {
 namespace {
 
-QRect RectOf(const SkinButtonInfo& info) { return QRect(info.x, info.y, info.w, info.h); }
+QRect RectOf(const SkinButtonInfo& info) {
+  return QRect(info.x, info.y, info.w, info.h);
+}
 
 }  // namespace
 

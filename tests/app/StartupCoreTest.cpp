@@ -37,8 +37,8 @@ TEST(ReadProcessList, NamesComeFromEachProcessExecutable) {
   addProcess("1", "/sbin/init");
   addProcess("431", "/opt/raderu/Raderu");
   addProcess("432", "/opt/raderu/Raderu (deleted)");  // replaced while running
-  addProcess("433", "");                               // a zombie or another user's
-  addProcess("self", "/usr/bin/x");                    // not a process folder
+  addProcess("433", "");                              // a zombie or another user's
+  addProcess("self", "/usr/bin/x");                   // not a process folder
   std::filesystem::create_directory(proc / "net");
 
   std::vector<ProcessEntry> list = ReadProcessList(proc.path());
@@ -54,9 +54,8 @@ TEST(ReadProcessList, NamesComeFromEachProcessExecutable) {
 
 TEST(ReadProcessList, TheRealListHoldsThisProcess) {
   const std::vector<ProcessEntry> list = ReadProcessList();
-  const auto self = std::find_if(list.begin(), list.end(), [](const ProcessEntry& e) {
-    return e.pid == CurrentProcessId();
-  });
+  const auto self = std::find_if(list.begin(), list.end(),
+                                 [](const ProcessEntry& e) { return e.pid == CurrentProcessId(); });
   ASSERT_NE(self, list.end());
   EXPECT_EQ(self->exeName, ExecutablePath().filename().string());
 }
@@ -67,12 +66,9 @@ TEST(StartOptions, BothOptionsIgnoringCaseAndNothingElse) {
     bool kill, start;
   };
   const Case cases[] = {
-      {{}, false, false},
-      {{"/Kill"}, true, false},
-      {{"/kill"}, true, false},
-      {{"/KILL", "/start"}, true, true},
-      {{"/Start"}, false, true},
-      {{"-kill", "Kill", "/Killer", "/Start2", "/"}, false, false},
+      {{}, false, false},        {{"/Kill"}, true, false},
+      {{"/kill"}, true, false},  {{"/KILL", "/start"}, true, true},
+      {{"/Start"}, false, true}, {{"-kill", "Kill", "/Killer", "/Start2", "/"}, false, false},
   };
   for (const Case& c : cases) {
     const StartOptions options = ParseStartOptions(c.arguments);
@@ -83,8 +79,8 @@ TEST(StartOptions, BothOptionsIgnoringCaseAndNothingElse) {
 
 TEST(InstanceMessage, OpenAndKillRoundTripWithTheMark) {
   const auto open = EncodeInstanceMessage({msg::kOpen, code::kOpen});
-  const std::array<uint8_t, 12> expected = {0x4E, 0x49, 0x41, 0x4D, 0x50, 0x53, 0x00, 0x00,
-                                            0x4E, 0x45, 0x50, 0x4F};
+  const std::array<uint8_t, 12> expected = {0x4E, 0x49, 0x41, 0x4D, 0x50, 0x53,
+                                            0x00, 0x00, 0x4E, 0x45, 0x50, 0x4F};
   EXPECT_EQ(open, expected);
   const auto decoded = DecodeInstanceMessage(open);
   ASSERT_TRUE(decoded.has_value());
@@ -98,7 +94,7 @@ TEST(InstanceMessage, OpenAndKillRoundTripWithTheMark) {
 
 TEST(InstanceMessage, EverythingElseIsRefused) {
   const InstanceMessage others[] = {
-      {msg::kOpen, code::kVer},  {msg::kOpen, code::kKill}, {msg::kKill, code::kOpen},
+      {msg::kOpen, code::kVer},     {msg::kOpen, code::kKill},  {msg::kKill, code::kOpen},
       {msg::kProfile, code::kProf}, {msg::kStart, code::kInit}, {msg::kSliderPosition, 1178},
   };
   for (const InstanceMessage& m : others) {

@@ -98,8 +98,8 @@ TEST_F(StartupProcessTest, ASecondStartOpensTheFirstAndEnds) {
   QProcess* first = StartInstance();
   QString secondErrors;
   EXPECT_EQ(Run({}, &secondErrors), 0);
-  EXPECT_TRUE(secondErrors.contains(
-      QStringLiteral("OPEN to process %1 handled").arg(first->processId())))
+  EXPECT_TRUE(
+      secondErrors.contains(QStringLiteral("OPEN to process %1 handled").arg(first->processId())))
       << secondErrors.toStdString();
   EXPECT_EQ(first->state(), QProcess::Running);
   const QString firstErrors = EndInstance(first);
@@ -110,8 +110,8 @@ TEST_F(StartupProcessTest, KillInLowerCaseEndsTheRunningInstanceThroughItsShutdo
   QProcess* first = StartInstance();
   QString killErrors;
   EXPECT_EQ(Run({"/kill"}, &killErrors), 0);
-  EXPECT_TRUE(killErrors.contains(
-      QStringLiteral("KILL to process %1 handled").arg(first->processId())))
+  EXPECT_TRUE(
+      killErrors.contains(QStringLiteral("KILL to process %1 handled").arg(first->processId())))
       << killErrors.toStdString();
   ASSERT_TRUE(first->waitForFinished(kEndMs));
   EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);

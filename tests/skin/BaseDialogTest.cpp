@@ -77,9 +77,12 @@ TEST_F(BaseDialogTest, PicturesAreFoundByContentWhateverTheirNames) {
 TEST_F(BaseDialogTest, MissingOrBrokenPicturesEndTheProgram) {
   WriteFile(dir / "broken.bmp", "BM this is not a picture");
   const std::string screens[] = {
-      "Main=none.bmp\nMask=mask.bmp\n", "Main=bg.bmp\nMask=none.bmp\n",
-      "Main=broken.bmp\nMask=mask.bmp\n", "Main=bg.bmp\nMask=broken.bmp\n",
-      "Mask=mask.bmp\n",  "Main=bg.bmp\n",
+      "Main=none.bmp\nMask=mask.bmp\n",
+      "Main=bg.bmp\nMask=none.bmp\n",
+      "Main=broken.bmp\nMask=mask.bmp\n",
+      "Main=bg.bmp\nMask=broken.bmp\n",
+      "Mask=mask.bmp\n",
+      "Main=bg.bmp\n",
   };
   for (const std::string& screen : screens) {
     WriteSkin(screen);

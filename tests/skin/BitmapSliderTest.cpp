@@ -20,8 +20,8 @@ TEST(SliderFormulas, PixelOfPosition) {
     int position, minimum, maximum, extent, pixel;
   };
   const Case cases[] = {
-      {0, 0, 4, 100, 0}, {1, 0, 4, 100, 25}, {4, 0, 4, 100, 100}, {3, 0, 4, 90, 67},
-      {15, 10, 20, 50, 25}, {2, 2, 2, 100, 0},  // zero range
+      {0, 0, 4, 100, 0}, {1, 0, 4, 100, 25},   {4, 0, 4, 100, 100},
+      {3, 0, 4, 90, 67}, {15, 10, 20, 50, 25}, {2, 2, 2, 100, 0},  // zero range
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SliderPixelOfPosition(c.position, c.minimum, c.maximum, c.extent), c.pixel)
@@ -62,8 +62,8 @@ TEST(SliderFormulas, WheelSteps) {
   struct Case {
     int delta, step;
   };
-  const Case cases[] = {{120, -1}, {240, -1}, {-120, +1}, {-1, +1}, {-360, +1},
-                        {119, 0},  {60, 0},   {1, 0}};
+  const Case cases[] = {{120, -1},  {240, -1}, {-120, +1}, {-1, +1},
+                        {-360, +1}, {119, 0},  {60, 0},    {1, 0}};
   for (const Case& c : cases) EXPECT_EQ(SliderWheelStep(c.delta), c.step) << c.delta;
 }
 
@@ -114,10 +114,9 @@ TEST_F(BitmapSliderTest, KeysMoveAndAlwaysNotify) {
     int position;
   };
   const Case cases[] = {
-      {2, Qt::Key_End, 4},      {4, Qt::Key_End, 4},     {2, Qt::Key_Home, 0},
-      {0, Qt::Key_Home, 0},     {2, Qt::Key_Right, 3},   {2, Qt::Key_Down, 3},
-      {4, Qt::Key_Right, 4},    {2, Qt::Key_Left, 1},    {2, Qt::Key_Up, 1},
-      {0, Qt::Key_Left, 0},     {2, Qt::Key_PageDown, 4}, {2, Qt::Key_PageUp, 0},
+      {2, Qt::Key_End, 4},   {4, Qt::Key_End, 4},  {2, Qt::Key_Home, 0},     {0, Qt::Key_Home, 0},
+      {2, Qt::Key_Right, 3}, {2, Qt::Key_Down, 3}, {4, Qt::Key_Right, 4},    {2, Qt::Key_Left, 1},
+      {2, Qt::Key_Up, 1},    {0, Qt::Key_Left, 0}, {2, Qt::Key_PageDown, 4}, {2, Qt::Key_PageUp, 0},
   };
   for (const Case& c : cases) {
     slider.SetPosition(c.start);
@@ -134,8 +133,8 @@ TEST_F(BitmapSliderTest, MousePressDragAndRelease) {
   EXPECT_EQ(slider.Position(), 2);
   EXPECT_TRUE(slider.Dragging());
   EXPECT_TRUE(slider.Engaged());
-  QTest::mouseMove(&slider, QPoint(45, 10));  // still 2: no notification
-  QTest::mouseMove(&slider, QPoint(95, 10));  // 4
+  QTest::mouseMove(&slider, QPoint(45, 10));   // still 2: no notification
+  QTest::mouseMove(&slider, QPoint(95, 10));   // 4
   QTest::mouseMove(&slider, QPoint(300, 10));  // beyond the end: stays 4
   QTest::mouseRelease(&slider, Qt::LeftButton, {}, QPoint(300, 10));
   EXPECT_FALSE(slider.Dragging());
@@ -153,7 +152,7 @@ TEST_F(BitmapSliderTest, WheelOnlyFromAClickUntilThePointerLeaves) {
   Wheel(120);   // away from the user: towards the minimum
   Wheel(-120);  // towards the user: towards the maximum
   Wheel(-30);
-  Wheel(30);    // too small to move, still notified
+  Wheel(30);  // too small to move, still notified
   Wheel(360);
   EXPECT_EQ(Notified(), (std::vector<int>{1, 2, 3, 3, 2}));
 

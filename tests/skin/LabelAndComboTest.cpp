@@ -22,8 +22,10 @@ TEST(ColorStatic, WhiteTextOnNoBackgroundByDefault) {
   for (int y = 0; y < shown.height(); ++y) {
     for (int x = 0; x < shown.width(); ++x) {
       const QColor c = shown.pixelColor(x, y);
-      if (c == QColor(Qt::white)) ++white;
-      else if (c.red() != c.green() || c.green() != c.blue()) ++other;
+      if (c == QColor(Qt::white))
+        ++white;
+      else if (c.red() != c.green() || c.green() != c.blue())
+        ++other;
     }
   }
   EXPECT_GT(white, 0);
@@ -53,7 +55,9 @@ TEST(ComboBox4ListCtrl, UserChoicePostsTheConfiguredMessageLater) {
   combo.addItems({QStringLiteral("Press"), QStringLiteral("Release")});
   QObject target;
   std::vector<Posted> posted;
-  combo.SetTarget(&target, [&](uint32_t m, uint32_t w, intptr_t l) { posted.push_back({m, w, l}); });
+  combo.SetTarget(&target, [&](uint32_t m, uint32_t w, intptr_t l) {
+    posted.push_back({m, w, l});
+  });
   combo.SetMessage(0x1234, 7, 3);
 
   combo.setCurrentIndex(1);  // the program's own choice: nothing
@@ -72,7 +76,9 @@ TEST(ComboBox4ListCtrl, NothingIsPostedWithoutATargetOrAfterItIsGone) {
   std::vector<Posted> posted;
   emit combo.activated(0);
   auto target = std::make_unique<QObject>();
-  combo.SetTarget(target.get(), [&](uint32_t m, uint32_t w, intptr_t l) { posted.push_back({m, w, l}); });
+  combo.SetTarget(target.get(), [&](uint32_t m, uint32_t w, intptr_t l) {
+    posted.push_back({m, w, l});
+  });
   emit combo.activated(0);
   target.reset();  // gone before the posted message runs
   emit combo.activated(0);

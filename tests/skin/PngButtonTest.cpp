@@ -61,8 +61,8 @@ TEST_F(PngButtonTest, PictureFollowsThePrecedenceOfLooks) {
     b.SetPictures(11, 9, SolidPixmap(kSurface, kNormal), SolidPixmap(kSurface, kOver),
                   SolidPixmap(kSurface, kDown), SolidPixmap(kSurface, kDisabled),
                   SolidPixmap(kSurface, kChosen));
-    b.SetTwoPictures(SolidPixmap(kSurface, kFirst), SolidPixmap(kSurface, kSecond),
-                     c.twoPictures, c.selector);
+    b.SetTwoPictures(SolidPixmap(kSurface, kFirst), SolidPixmap(kSurface, kSecond), c.twoPictures,
+                     c.selector);
     b.setEnabled(c.enabled);
     b.setDown(c.down);
     if (c.hover) Hover(b);

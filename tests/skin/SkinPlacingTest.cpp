@@ -78,8 +78,8 @@ TEST_F(SkinPlacingTest, ImageControlTakesItsPictureOffsetFromTheSecondRecord) {
   QImage arrow = test::SolidImage(QSize(300, 300), Qt::blue);
   arrow.setPixelColor(2, 3, Qt::green);  // the second record's (x - 1, y - 1)
   CPngButton button(&parent);
-  PlaceImageControl(button, skin, u"BUTTONINFO", u"LEFT_ARROW", u"BUTTONINFO2",
-                    u"UP_ARROW_LEFT1", QPixmap::fromImage(arrow));
+  PlaceImageControl(button, skin, u"BUTTONINFO", u"LEFT_ARROW", u"BUTTONINFO2", u"UP_ARROW_LEFT1",
+                    QPixmap::fromImage(arrow));
   EXPECT_EQ(button.geometry(), QRect(12, 14, 9, 7));
   EXPECT_EQ(button.PictureOffset(), QPoint(3, 4));
   EXPECT_EQ(test::Render(button).pixelColor(0, 0), QColor(Qt::green));

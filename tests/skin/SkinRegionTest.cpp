@@ -52,8 +52,8 @@ TEST(SkinRegion, RoundedCornersAreCutOut) {
                         QPoint(9, 1), QPoint(0, 5), QPoint(1, 5), QPoint(9, 5), QPoint(9, 4)}) {
     EXPECT_FALSE(region.contains(corner)) << corner.x() << "," << corner.y();
   }
-  for (QPoint inside : {QPoint(2, 0), QPoint(1, 1), QPoint(0, 2), QPoint(9, 3), QPoint(7, 5),
-                        QPoint(5, 3)}) {
+  for (QPoint inside :
+       {QPoint(2, 0), QPoint(1, 1), QPoint(0, 2), QPoint(9, 3), QPoint(7, 5), QPoint(5, 3)}) {
     EXPECT_TRUE(region.contains(inside)) << inside.x() << "," << inside.y();
   }
   EXPECT_EQ(region.boundingRect(), QRect(0, 0, 10, 6));
@@ -80,8 +80,7 @@ TEST(SkinRegion, ManyRunsAcrossSeveralMergesKeepEveryPixel) {
   const QRegion region = RegionFromMask(mask);
   for (int y = 0; y < mask.height(); ++y) {
     for (int x = 0; x < mask.width(); ++x) {
-      ASSERT_EQ(region.contains(QPoint(x, y)), (x + y) % 2 == 0)
-          << x << "," << y;
+      ASSERT_EQ(region.contains(QPoint(x, y)), (x + y) % 2 == 0) << x << "," << y;
     }
   }
 }

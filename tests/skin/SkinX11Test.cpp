@@ -68,8 +68,8 @@ TEST(SkinOnX11, MaskCutsTheWindowAndControlsDrawFromTheirSurfaces) {
   colors.normal = Qt::white;
   ok->SetTextStyle(true, 11, QStringLiteral("DejaVu Sans"), colors);
   auto* close = new CPngButton(&dialog);
-  PlaceSkinButton(*close, dialog.SkinFile(), u"BUTTONINFO", u"CONTROL_CLOSE", normal, over,
-                  normal, normal, normal);
+  PlaceSkinButton(*close, dialog.SkinFile(), u"BUTTONINFO", u"CONTROL_CLOSE", normal, over, normal,
+                  normal, normal);
   auto* label = new ColorStatic(&dialog);
   label->setText(QStringLiteral("Brightness"));
   PlaceControl(*label, dialog.SkinFile(), u"BUTTONINFO", u"CONTROL_LightStatic");
@@ -93,8 +93,8 @@ TEST(SkinOnX11, MaskCutsTheWindowAndControlsDrawFromTheirSurfaces) {
   EXPECT_EQ(at(60, 3), kBackground);
   EXPECT_NE(at(1, 1), kBackground);  // the rounded corner is cut out
   EXPECT_NE(at(kSize.width() - 2, kSize.height() - 2), kBackground);
-  EXPECT_NE(at(-5, 60), kBackground);  // outside the window
-  EXPECT_EQ(at(25, 95), QColor(200, 60, 40));  // the OK button's picture
+  EXPECT_NE(at(-5, 60), kBackground);           // outside the window
+  EXPECT_EQ(at(25, 95), QColor(200, 60, 40));   // the OK button's picture
   EXPECT_EQ(at(50, 55), QColor(20, 160, 80));   // the slider's picture
   EXPECT_EQ(at(160, 60), QColor(250, 220, 0));  // the colour picker's colour
   EXPECT_TRUE(close->isHidden());

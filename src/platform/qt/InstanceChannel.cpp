@@ -33,9 +33,13 @@ bool InstanceServer::Listen(const QString& path) {
   return server_.listen(path);
 }
 
-void InstanceServer::SetHandler(Handler handler) { handler_ = std::move(handler); }
+void InstanceServer::SetHandler(Handler handler) {
+  handler_ = std::move(handler);
+}
 
-void InstanceServer::Close() { server_.close(); }
+void InstanceServer::Close() {
+  server_.close();
+}
 
 void InstanceServer::OnNewConnection() {
   while (QLocalSocket* socket = server_.nextPendingConnection()) {
@@ -78,8 +82,8 @@ std::unique_ptr<QLocalSocket> ConnectToInstance(const QString& path, int timeout
 bool SignalInstance(QLocalSocket& connection, uint32_t processId, bool kill, int timeoutMs) {
   const auto server = ReadPeerCredentials(connection.socketDescriptor());
   if (!IsSameUserPeer(server, CurrentUserId()) || server->pid != processId) return false;
-  const InstanceMessage message = kill ? InstanceMessage{msg::kKill, code::kKill}
-                                       : InstanceMessage{msg::kOpen, code::kOpen};
+  const InstanceMessage message =
+      kill ? InstanceMessage{msg::kKill, code::kKill} : InstanceMessage{msg::kOpen, code::kOpen};
   const auto bytes = EncodeInstanceMessage(message);
   connection.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   if (!connection.waitForBytesWritten(timeoutMs)) return false;

@@ -22,7 +22,8 @@ void QtWindowLink::Post(uint32_t message, uint32_t wParam, intptr_t lParam) {
   QObject* window = window_.data();
   if (window == nullptr) return;
   QMetaObject::invokeMethod(
-      window, [dispatch = dispatch_, message, wParam, lParam] { dispatch(message, wParam, lParam); },
+      window,
+      [dispatch = dispatch_, message, wParam, lParam] { dispatch(message, wParam, lParam); },
       Qt::QueuedConnection);
 }
 
