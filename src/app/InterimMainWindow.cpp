@@ -38,7 +38,7 @@ SkinStatus InterimMainWindow::OnInitDialog() {
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     move(screen->availableGeometry().center() - rect().center());
   }
-  // From here on the window answers later instances (its mark, in the original terms).
+  // From here on the window answers later instances: this stands for its mark.
   if (instanceMutex_) {
     instanceMutex_->SetHandler(
         [this](uint32_t message, uint32_t wParam) { return Dispatch(message, wParam, 0); });
