@@ -74,6 +74,19 @@ TEST(ZurazidCheckValue, WeightsAsFixed) {
   EXPECT_EQ(ZurazidCheckValue(&kControl, callback, 0, nullptr, 0), expected);
 }
 
+// Without ZURAZID_VIRTUAL the library talks to real keyboards through hidapi; it starts and
+// stops cleanly whether or not one is attached.
+TEST(ZurazidHidapi, StartsAndEndsWithoutTheVirtualKeyboard) {
+  ::unsetenv("ZURAZID_VIRTUAL");
+  ASSERT_GT(Init(0), 0);
+  EXPECT_EQ(ZurazidVirtualActive(), 0);
+  EXPECT_EQ(ZurazidVirtualDetach(), 0);
+  EXPECT_GE(RequestGetDeviceCount(&kControl, nullptr, 0, ZurazidCheckValue(&kControl, nullptr, 0, nullptr, 0), nullptr), 0);
+  EXPECT_GT(OpenUnit(kControl, kControlTag), 0) << "made now, opened when a keyboard comes";
+  EXPECT_EQ(End(), 1);
+  EXPECT_EQ(OpenUnit(kControl, kControlTag), 0) << "ended: nothing is made";
+}
+
 TEST_F(ZurazidAbi, WrongCheckValueIsRefusedAndNothingIsDone) {
   const Report request = Request(13, 0, 0);
   const uint32_t right = ZurazidCheckValue(&kControl, nullptr, 0, request.data(), 64);
