@@ -46,7 +46,9 @@ void Measure(benchmark::State& state, F&& once) {
       state.SkipWithError("command failed");
       return;
     }
-    micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    micros.push_back(
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+            .count());
   }
   ReportSpread(state, micros);
 }

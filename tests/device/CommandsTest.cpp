@@ -36,7 +36,7 @@ class Commands : public VirtualKeyboardTest {
 TEST_F(Commands, KeyMapOfProfileTwoIsReadInSevenChunks) {
   std::array<uint8_t, kKeyMapBytes> keyMap{};
   ASSERT_EQ(link.ReadKeyMap(2, keyMap), R::kSuccess);
-  const std::vector<Chunk> expected = {{7, 56, 756}, {7, 56, 812}, {7, 56, 868}, {7, 56, 924},
+  const std::vector<Chunk> expected = {{7, 56, 756}, {7, 56, 812},  {7, 56, 868}, {7, 56, 924},
                                        {7, 56, 980}, {7, 56, 1036}, {7, 42, 1092}};
   EXPECT_EQ(Chunks(), expected);
   EXPECT_EQ(std::vector<uint8_t>(keyMap.begin(), keyMap.end()),
@@ -46,8 +46,9 @@ TEST_F(Commands, KeyMapOfProfileTwoIsReadInSevenChunks) {
 TEST_F(Commands, KeyMapsWrittenArePerProfile) {
   for (int p = 0; p < kProfileCount; ++p) {
     const auto data = Pattern(kKeyMapBytes, static_cast<uint8_t>(p * 50));
-    ASSERT_EQ(link.WriteKeyMap(p, std::span<const uint8_t, kKeyMapBytes>(data.data(), kKeyMapBytes)),
-              R::kSuccess);
+    ASSERT_EQ(
+        link.WriteKeyMap(p, std::span<const uint8_t, kKeyMapBytes>(data.data(), kKeyMapBytes)),
+        R::kSuccess);
   }
   const std::vector<Chunk> chunks = Chunks();
   ASSERT_EQ(chunks.size(), 21u);
@@ -56,7 +57,8 @@ TEST_F(Commands, KeyMapsWrittenArePerProfile) {
   for (int p = 0; p < kProfileCount; ++p) {
     std::array<uint8_t, kKeyMapBytes> back{};
     ASSERT_EQ(link.ReadKeyMap(p, back), R::kSuccess);
-    EXPECT_EQ(std::vector<uint8_t>(back.begin(), back.end()), Pattern(kKeyMapBytes, static_cast<uint8_t>(p * 50)));
+    EXPECT_EQ(std::vector<uint8_t>(back.begin(), back.end()),
+              Pattern(kKeyMapBytes, static_cast<uint8_t>(p * 50)));
   }
 }
 
@@ -143,7 +145,8 @@ TEST_F(Commands, SettingsAreaReadsAndWrites) {
 
   const std::array<uint8_t, 3> colour = {0x10, 0x20, 0x30};
   ASSERT_EQ(link.WriteSettings(42 + 5, colour), R::kSuccess);
-  EXPECT_EQ(keyboard.Area(ZURAZID_AREA_SETTINGS, 47, 3), std::vector<uint8_t>(colour.begin(), colour.end()));
+  EXPECT_EQ(keyboard.Area(ZURAZID_AREA_SETTINGS, 47, 3),
+            std::vector<uint8_t>(colour.begin(), colour.end()));
 
   ASSERT_EQ(link.WriteSettingsWord(0x0304), R::kSuccess);
   uint16_t word = 0;

@@ -36,7 +36,8 @@ class HidBackendTest : public ::testing::Test {
  protected:
   void SetUp() override { Events().Clear(); }
   void Start(bool hotplugEvents = true) {
-    backend = std::make_unique<hid::HidBackend>(std::make_unique<FakeTransport>(state, hotplugEvents));
+    backend =
+        std::make_unique<hid::HidBackend>(std::make_unique<FakeTransport>(state, hotplugEvents));
   }
   void OpenProgramUnits() {
     int32_t id = 0;
@@ -59,7 +60,8 @@ TEST_F(HidBackendTest, UnitsSharingANodeEachGetTheirOwnReports) {
   OpenProgramUnits();
   EXPECT_EQ(state->opens, 2) << "consumer and control each on their own handle of the shared node";
 
-  FakeTransport::Input(*state, "/dev/hidraw3", {0, 0, 0x04, 0, 0, 0, 0, 0});  // a key of the boot keyboard
+  FakeTransport::Input(*state, "/dev/hidraw3",
+                       {0, 0, 0x04, 0, 0, 0, 0, 0});  // a key of the boot keyboard
   FakeTransport::Input(*state, "/dev/hidraw4", ControlReport(13));
   FakeTransport::Input(*state, "/dev/hidraw4", {3, 0xFF, 0x02});
 
@@ -71,7 +73,8 @@ TEST_F(HidBackendTest, UnitsSharingANodeEachGetTheirOwnReports) {
   EXPECT_NE(control[0].thread, std::this_thread::get_id());
   ASSERT_EQ(consumer.size(), 1u);
   EXPECT_EQ(consumer[0].data, (std::vector<uint8_t>{3, 0xFF, 0x02}));
-  EXPECT_EQ(consumer[0].lastInput, (std::vector<uint8_t>{0xFF, 0x02})) << "the code after the report id";
+  EXPECT_EQ(consumer[0].lastInput, (std::vector<uint8_t>{0xFF, 0x02}))
+      << "the code after the report id";
   backend->Shutdown();
   EXPECT_EQ(Events().Now().size(), 2u) << "nothing from the boot keyboard, nothing twice";
 }
@@ -163,8 +166,8 @@ TEST_F(HidBackendTest, SameCountAgainIsNoEvent) {
 // Where every collection has a node of its own and reports carry no id (as on Windows),
 // the reports are the units' data as they stand.
 TEST_F(HidBackendTest, NodesOfTheirOwnWithoutReportIds) {
-  const std::vector<uint8_t> consumerOnly = {0x05, 0x0C, 0x09, 0x01, 0xA1, 0x01, 0x75, 0x10,
-                                             0x95, 0x01, 0x81, 0x00, 0xC0};
+  const std::vector<uint8_t> consumerOnly = {0x05, 0x0C, 0x09, 0x01, 0xA1, 0x01, 0x75,
+                                             0x10, 0x95, 0x01, 0x81, 0x00, 0xC0};
   FakeTransport::Plug(*state, {"/dev/hidraw7", {{0x0C, 0x01}}, consumerOnly});
   FakeTransport::Plug(*state, {"/dev/hidraw8", {{0xFF1C, 0x92}}, {}});  // descriptor unreadable
   Start();

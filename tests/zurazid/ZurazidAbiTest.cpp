@@ -16,11 +16,16 @@ int32_t End(void);
 int32_t RequestGetDeviceCount(const ZurazidUnit*, ZurazidCallback, uint32_t, uint32_t, int32_t*);
 int32_t DeleteRequestFromUnitId(int32_t);
 int32_t DeleteRequestFromHandle(void*);
-int32_t RequestWrite(const ZurazidUnit*, ZurazidCallback, uint32_t, const uint8_t*, uint32_t, uint32_t, int32_t*);
-int32_t RequestWriteOne(const ZurazidUnit*, ZurazidCallback, uint32_t, const uint8_t*, uint32_t, uint32_t, int32_t*);
-int32_t RequestStatusWrite(const ZurazidUnit*, ZurazidCallback, uint32_t, const uint8_t*, uint32_t, uint32_t, int32_t*);
-int32_t RequestStatusGet(const ZurazidUnit*, ZurazidCallback, uint32_t, const uint8_t*, uint32_t, uint32_t, int32_t*);
-int32_t RequestStatusSetFeature(const ZurazidUnit*, ZurazidCallback, uint32_t, const uint8_t*, uint32_t, uint32_t, int32_t*);
+int32_t RequestWrite(const ZurazidUnit*, ZurazidCallback, uint32_t, const uint8_t*, uint32_t,
+                     uint32_t, int32_t*);
+int32_t RequestWriteOne(const ZurazidUnit*, ZurazidCallback, uint32_t, const uint8_t*, uint32_t,
+                        uint32_t, int32_t*);
+int32_t RequestStatusWrite(const ZurazidUnit*, ZurazidCallback, uint32_t, const uint8_t*, uint32_t,
+                           uint32_t, int32_t*);
+int32_t RequestStatusGet(const ZurazidUnit*, ZurazidCallback, uint32_t, const uint8_t*, uint32_t,
+                         uint32_t, int32_t*);
+int32_t RequestStatusSetFeature(const ZurazidUnit*, ZurazidCallback, uint32_t, const uint8_t*,
+                                uint32_t, uint32_t, int32_t*);
 int32_t RequestAsyncRead(const ZurazidUnit*, ZurazidCallback, uint32_t, uint32_t, int32_t*);
 }
 
@@ -37,12 +42,14 @@ Report Request(uint8_t command, uint8_t length, uint16_t address) {
 }
 
 int32_t WriteOne(const Report& r) {
-  return RequestWriteOne(&kControl, nullptr, 0, r.data(), 64, ZurazidCheckValue(&kControl, nullptr, 0, r.data(), 64), nullptr);
+  return RequestWriteOne(&kControl, nullptr, 0, r.data(), 64,
+                         ZurazidCheckValue(&kControl, nullptr, 0, r.data(), 64), nullptr);
 }
 
 int32_t OpenUnit(const ZurazidUnit& unit, uint32_t tag) {
   int32_t id = 0;
-  RequestAsyncRead(&unit, &RecordEvent, tag, ZurazidCheckValue(&unit, &RecordEvent, tag, nullptr, 0), &id);
+  RequestAsyncRead(&unit, &RecordEvent, tag,
+                   ZurazidCheckValue(&unit, &RecordEvent, tag, nullptr, 0), &id);
   return id;
 }
 
@@ -81,7 +88,9 @@ TEST(ZurazidHidapi, StartsAndEndsWithoutTheVirtualKeyboard) {
   ASSERT_GT(Init(0), 0);
   EXPECT_EQ(ZurazidVirtualActive(), 0);
   EXPECT_EQ(ZurazidVirtualDetach(), 0);
-  EXPECT_GE(RequestGetDeviceCount(&kControl, nullptr, 0, ZurazidCheckValue(&kControl, nullptr, 0, nullptr, 0), nullptr), 0);
+  EXPECT_GE(RequestGetDeviceCount(&kControl, nullptr, 0,
+                                  ZurazidCheckValue(&kControl, nullptr, 0, nullptr, 0), nullptr),
+            0);
   EXPECT_GT(OpenUnit(kControl, kControlTag), 0) << "made now, opened when a keyboard comes";
   EXPECT_EQ(End(), 1);
   EXPECT_EQ(OpenUnit(kControl, kControlTag), 0) << "ended: nothing is made";
@@ -91,7 +100,8 @@ TEST_F(ZurazidAbi, WrongCheckValueIsRefusedAndNothingIsDone) {
   const Report request = Request(13, 0, 0);
   const uint32_t right = ZurazidCheckValue(&kControl, nullptr, 0, request.data(), 64);
   int32_t id = 7;
-  EXPECT_EQ(RequestGetDeviceCount(&kControl, nullptr, 0, right, nullptr), 0) << "the check of another call";
+  EXPECT_EQ(RequestGetDeviceCount(&kControl, nullptr, 0, right, nullptr), 0)
+      << "the check of another call";
   EXPECT_EQ(RequestWriteOne(&kControl, nullptr, 0, request.data(), 64, right + 1, nullptr), 0);
   EXPECT_EQ(RequestWriteOne(&kControl, nullptr, 0, request.data(), 64, right, nullptr), 1);
   EXPECT_EQ(RequestAsyncRead(&kControl, &RecordEvent, kControlTag, 0, &id), 0);
@@ -109,7 +119,9 @@ TEST_F(ZurazidAbi, WrongCheckValueIsRefusedAndNothingIsDone) {
 
 TEST_F(ZurazidAbi, AnswersArriveOnTheLibrarysThreadWithTheControlTag) {
   ASSERT_GT(OpenUnit(kControl, kControlTag), 0);
-  EXPECT_EQ(RequestGetDeviceCount(&kControl, nullptr, 0, ZurazidCheckValue(&kControl, nullptr, 0, nullptr, 0), nullptr), 1);
+  EXPECT_EQ(RequestGetDeviceCount(&kControl, nullptr, 0,
+                                  ZurazidCheckValue(&kControl, nullptr, 0, nullptr, 0), nullptr),
+            1);
   ASSERT_EQ(WriteOne(Request(3, 44, 0)), 1);
   const auto answers = Events().WaitFor(1, WithTag(ZURAZID_EVENT_DATA, kControlTag));
   ASSERT_EQ(answers.size(), 1u);
@@ -167,10 +179,14 @@ TEST_F(ZurazidAbi, DeletedRequestsAndEndStopEvents) {
 TEST_F(ZurazidAbi, LedReportIsWrittenAndReadBack) {
   const uint8_t led[] = {5, 3};
   int32_t id = 0;
-  ASSERT_EQ(RequestStatusWrite(&kLed, &RecordEvent, kLedTag, led, 2, ZurazidCheckValue(&kLed, &RecordEvent, kLedTag, led, 2), &id), 1);
+  ASSERT_EQ(RequestStatusWrite(&kLed, &RecordEvent, kLedTag, led, 2,
+                               ZurazidCheckValue(&kLed, &RecordEvent, kLedTag, led, 2), &id),
+            1);
   EXPECT_GT(id, 0);
   const uint8_t ask[] = {5, 0};
-  EXPECT_EQ(RequestStatusGet(&kLed, &RecordEvent, kLedTag, ask, 2, ZurazidCheckValue(&kLed, &RecordEvent, kLedTag, ask, 2), nullptr), 2);
+  EXPECT_EQ(RequestStatusGet(&kLed, &RecordEvent, kLedTag, ask, 2,
+                             ZurazidCheckValue(&kLed, &RecordEvent, kLedTag, ask, 2), nullptr),
+            2);
   const auto events = Events().Now();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].data, (std::vector<uint8_t>{5, 3}));
