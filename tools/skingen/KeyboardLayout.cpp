@@ -7,7 +7,7 @@ namespace raderu::skingen {
 namespace {
 
 // One key of the board, positioned in key units. keyId 0 marks a key placed by name.
-struct KeySpec {
+struct BoardKey {
   uint16_t keyId;
   double x;
   double w;
@@ -19,7 +19,7 @@ struct KeySpec {
 
 struct KeyRow {
   int row;
-  std::vector<KeySpec> keys;
+  std::vector<BoardKey> keys;
 };
 
 // Column where each block starts, in key units from the left edge of the G-key block.
@@ -141,7 +141,7 @@ void AppendKeyboard(std::vector<Control>& controls, QPoint origin) {
                            QStringLiteral("D%1").arg(i + 1)));
   }
   for (const KeyRow& row : Rows()) {
-    for (const KeySpec& k : row.keys) {
+    for (const BoardKey& k : row.keys) {
       const QString name = k.name ? QString::fromLatin1(k.name)
                                   : QStringLiteral("KEY_%1")
                                         .arg(CatalogueRow(k.keyId), 3, 16, QLatin1Char('0'))
