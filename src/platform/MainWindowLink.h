@@ -28,7 +28,9 @@ constexpr uint32_t kSliderPosition = 0x28D1;  // wParam control id, lParam posit
 namespace code {
 constexpr uint32_t kInit = FourLetterCode('I', 'N', 'I', 'T');
 constexpr uint32_t kOpen = FourLetterCode('O', 'P', 'E', 'N');
-constexpr uint32_t kKill = FourLetterCode('K', 'I', 'L', 'L');
+// KILL is kept as the number other instances have always sent: its letters sit the other
+// way round ("LLIK" read from the most significant byte).
+constexpr uint32_t kKill = FourLetterCode('L', 'L', 'I', 'K');
 constexpr uint32_t kProf = FourLetterCode('P', 'R', 'O', 'F');
 constexpr uint32_t kLang = FourLetterCode('L', 'A', 'N', 'G');
 constexpr uint32_t kLed = 0x004C4544;  // "LED" in the three low bytes

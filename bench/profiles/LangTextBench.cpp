@@ -1,0 +1,40 @@
+// One language-text lookup against an unchanged language file of about 40 KB.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/AppPaths.h"
+#include "profiles/LangText.h"
+
+namespace raderu {
+namespace {
+
+std::filesystem::path MakeLanguageFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "raderu-bench-XXXXXX").string();
+  std::filesystem::path dir = ::mkdtemp(pattern.data());
+  std::ofstream out(dir / "Lang0409.ini", std::ios::binary);
+  out << "[TEXT]\r\n";
+  for (int i = 0; i < 800; ++i) {
+    out << "TEXT_KEY_" << i << "=A display text of moderate length number " << i << "\r\n";
+  }
+  out << "MAIN_CAPTION=Keyboard settings\r\n[LIGHT]\r\nSpeed=Speed\r\n";
+  out.close();
+  SetAppPaths(FormAppPaths(dir / "Raderu"));
+  return dir;
+}
+
+void BM_GetLangText(benchmark::State& state) {
+  const auto dir = MakeLanguageFolder();
+  state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(dir / "Lang0409.ini"));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(GetLangText("TEXT_KEY_400", 0));
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_GetLangText);
+
+}  // namespace
+}  // namespace raderu

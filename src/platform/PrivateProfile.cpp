@@ -1,0 +1,246 @@
+#include "platform/PrivateProfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+#include "platform/IniDocument.h"
+
+namespace raderu {
+namespace {
+
+// A parsed file is reused while the file keeps its identity, size and times. A file changed
+// within the timestamp granularity of the moment it was read could change again without its
+// times moving, so such an entry is used once and then read anew ("racy" entries).
+constexpr int64_t kRacyWindowNs = 20'000'000;
+
+struct FileStamp {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  int64_t modifiedNs = 0;
+  int64_t changedNs = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+struct CachedFile {
+  FileStamp stamp;
+  bool racy = false;
+  std::shared_ptr<const IniIndex> index;
+};
+
+std::mutex gCacheMutex;
+std::unordered_map<std::string, CachedFile> gCache;
+std::mutex gWriteMutex;  // one writer at a time: a write is read-modify-replace
+
+int64_t Nanoseconds(const timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; }
+
+std::optional<FileStamp> Stamp(const std::filesystem::path& file) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return FileStamp{st.st_dev, st.st_ino, st.st_size, Nanoseconds(st.st_mtim),
+                   Nanoseconds(st.st_ctim)};
+}
+
+std::optional<std::vector<uint8_t>> ReadAll(const std::filesystem::path& file) {
+  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(file.c_str(), "rb"), &std::fclose);
+  if (!f) return std::nullopt;
+  std::vector<uint8_t> bytes;
+  uint8_t chunk[65536];
+  size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, f.get())) > 0) {
+    bytes.insert(bytes.end(), chunk, chunk + n);
+  }
+  if (std::ferror(f.get())) return std::nullopt;
+  return bytes;
+}
+
+int64_t NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+// The parsed index of the file, or null when it does not exist or cannot be read.
+std::shared_ptr<const IniIndex> IndexOf(const std::filesystem::path& file) {
+  const auto stamp = Stamp(file);
+  if (!stamp) return nullptr;
+  const std::string key = file.string();
+  {
+    std::lock_guard lock(gCacheMutex);
+    auto it = gCache.find(key);
+    if (it != gCache.end() && it->second.stamp == *stamp && !it->second.racy) {
+      return it->second.index;
+    }
+  }
+  const auto bytes = ReadAll(file);
+  if (!bytes) return nullptr;
+  auto index = std::make_shared<const IniIndex>(IniDocument::Decode(*bytes));
+  const bool racy = NowNs() - std::max(stamp->modifiedNs, stamp->changedNs) < kRacyWindowNs;
+  std::lock_guard lock(gCacheMutex);
+  gCache[key] = CachedFile{*stamp, racy, index};
+  return index;
+}
+
+void Forget(const std::filesystem::path& file) {
+  std::lock_guard lock(gCacheMutex);
+  gCache.erase(file.string());
+}
+
+std::u16string_view TrimSpaces(std::u16string_view text) {
+  while (!text.empty() && text.front() == u' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == u' ') text.remove_suffix(1);
+  return text;
+}
+
+std::u16string_view TrimNameForWrite(std::u16string_view text) {
+  while (!text.empty() && (text.front() == u' ' || text.front() == u'\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == u' ' || text.back() == u'\t')) text.remove_suffix(1);
+  return text;
+}
+
+bool SameName(std::u16string_view a, std::u16string_view b) {
+  return a.size() == b.size() && FoldIniName(a) == FoldIniName(b);
+}
+
+// Writes the bytes to a temporary file beside the target and renames it over the target, so
+// that a failure half-way (disk full, crash) leaves the previous file as it was. No fsync:
+// settings files are written key by key (a colour layout is a hundred writes), and the
+// rename already keeps the old or the new file whole.
+bool ReplaceFile(const std::filesystem::path& file, const std::vector<uint8_t>& bytes,
+                 mode_t mode) {
+  std::string temp = file.string() + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return false;
+  bool ok = true;
+  size_t written = 0;
+  while (ok && written < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0) ok = false;
+    else written += static_cast<size_t>(n);
+  }
+  ok = ok && ::fchmod(fd, mode) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (ok) ok = ::rename(temp.c_str(), file.c_str()) == 0;
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
+}
+
+// Line index of the first section of that name, or npos.
+size_t FindSection(const IniDocument& doc, std::u16string_view section) {
+  for (size_t i = 0; i < doc.lines.size(); ++i) {
+    const IniLine line = ClassifyIniLine(doc.lines[i]);
+    if (line.kind == IniLine::Kind::kSection && SameName(line.name, section)) return i;
+  }
+  return std::u16string::npos;
+}
+
+size_t SectionEnd(const IniDocument& doc, size_t header) {
+  size_t i = header + 1;
+  while (i < doc.lines.size() && ClassifyIniLine(doc.lines[i]).kind != IniLine::Kind::kSection) {
+    ++i;
+  }
+  return i;
+}
+
+void ApplyWrite(IniDocument& doc, std::u16string_view section,
+                std::optional<std::u16string_view> key, std::optional<std::u16string_view> value) {
+  const size_t header = FindSection(doc, section);
+  if (!key) {
+    if (header != std::u16string::npos) {
+      doc.lines.erase(doc.lines.begin() + static_cast<ptrdiff_t>(header),
+                      doc.lines.begin() + static_cast<ptrdiff_t>(SectionEnd(doc, header)));
+    }
+    return;
+  }
+  std::u16string entry = std::u16string(*key) + u"=";
+  if (value) entry += *value;
+  if (header == std::u16string::npos) {
+    if (!value) return;
+    doc.lines.push_back(u"[" + std::u16string(section) + u"]");
+    doc.lines.push_back(entry);
+    return;
+  }
+  const size_t end = SectionEnd(doc, header);
+  size_t lastContent = header;
+  for (size_t i = header + 1; i < end; ++i) {
+    const IniLine line = ClassifyIniLine(doc.lines[i]);
+    if (line.kind == IniLine::Kind::kKey && SameName(line.name, *key)) {
+      if (value) doc.lines[i] = entry;
+      else doc.lines.erase(doc.lines.begin() + static_cast<ptrdiff_t>(i));
+      return;
+    }
+    if (!TrimNameForWrite(doc.lines[i]).empty()) lastContent = i;
+  }
+  if (value) doc.lines.insert(doc.lines.begin() + static_cast<ptrdiff_t>(lastContent + 1), entry);
+}
+
+}  // namespace
+
+uint32_t ReadIniString(const std::filesystem::path& file, std::u16string_view section,
+                       std::u16string_view key, std::u16string_view defaultText,
+                       char16_t* buffer, uint32_t size) {
+  if (size == 0 || buffer == nullptr) return 0;
+  std::u16string_view result;
+  std::shared_ptr<const IniIndex> index = IndexOf(file);
+  std::optional<std::u16string_view> found;
+  if (index) found = index->Find(TrimSpaces(section), TrimSpaces(key));
+  if (found) {
+    result = *found;
+  } else {
+    result = defaultText;
+    while (!result.empty() && result.back() == u' ') result.remove_suffix(1);
+  }
+  const size_t n = std::min<size_t>(result.size(), size - 1);
+  result.copy(buffer, n);
+  buffer[n] = u'\0';
+  return static_cast<uint32_t>(n);
+}
+
+std::u16string ReadIniValue(const std::filesystem::path& file, std::u16string_view section,
+                            std::u16string_view key, std::u16string_view defaultText,
+                            uint32_t maxChars) {
+  std::u16string buffer(static_cast<size_t>(maxChars) + 1, u'\0');
+  const uint32_t n = ReadIniString(file, section, key, defaultText, buffer.data(), maxChars + 1);
+  buffer.resize(n);
+  return buffer;
+}
+
+bool WriteIniString(const std::filesystem::path& file, std::u16string_view section,
+                    std::optional<std::u16string_view> key,
+                    std::optional<std::u16string_view> value) {
+  std::lock_guard writeLock(gWriteMutex);
+  IniDocument doc;
+  mode_t mode = 0644;
+  struct stat st {};
+  const bool exists = ::stat(file.c_str(), &st) == 0;
+  if (exists) {
+    if (!S_ISREG(st.st_mode)) return false;
+    const auto bytes = ReadAll(file);
+    if (!bytes) return false;
+    doc = IniDocument::Decode(*bytes);
+    mode = st.st_mode & 07777;
+  } else {
+    std::error_code ec;
+    const auto folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    if (!std::filesystem::is_directory(folder, ec)) return false;
+  }
+  std::optional<std::u16string_view> trimmedKey;
+  if (key) trimmedKey = TrimNameForWrite(*key);
+  const std::vector<std::u16string> before = doc.lines;
+  ApplyWrite(doc, TrimNameForWrite(section), trimmedKey, value);
+  if (doc.lines == before && exists) return true;  // nothing to delete: leave the file alone
+  if (doc.lines.empty() && !exists) return true;
+  const bool ok = ReplaceFile(file, doc.Encode(), mode);
+  Forget(file);
+  return ok;
+}
+
+}  // namespace raderu
