@@ -14,8 +14,7 @@ QStringList Minus(QStringList list, const QStringList& drop) {
   return list;
 }
 
-const QStringList kDirection = {"CONTROL_BLFXStatic", "CONTROL_BLFXLStaPic",
-                                "CONTROL_BLFXRStaPic"};
+const QStringList kDirection = {"CONTROL_BLFXStatic", "CONTROL_BLFXLStaPic", "CONTROL_BLFXRStaPic"};
 const QStringList kDirection2 = {"CONTROL_BLFXStatic2", "CONTROL_BLFXLStaPic2",
                                  "CONTROL_BLFXRStaPic2"};
 const QStringList kDirection3 = {"CONTROL_BLFXStatic3", "CONTROL_BLFXLStaPic3",
@@ -26,49 +25,51 @@ const QStringList kGroupB = {"CONTROL_FYYSStatic", "CONTROL_FYYSButton", "CONTRO
                              "CONTROL_FYSJSStaPic"};
 const QStringList kGrid = {"CONTROL_HONGPIC", "CONTROL_HUANGPIC", "CONTROL_LVPIC",
                            "CONTROL_LANPIC"};
-const QStringList kUser = {"CONTROL_USERysStatic", "CONTROL_USERysButton",
-                           "CONTROL_USERjsStatic", "CONTROL_USERjsButton",
-                           "CONTROL_USERgjStatic", "CONTROL_USERgjStaPic1",
+const QStringList kUser = {"CONTROL_USERysStatic",  "CONTROL_USERysButton", "CONTROL_USERjsStatic",
+                           "CONTROL_USERjsButton",  "CONTROL_USERgjStatic", "CONTROL_USERgjStaPic1",
                            "CONTROL_USERgjStaPic2", "CONTROL_umCombo"};
-const QStringList kEffectList = {"CONTROL_XGcombox", "CONTROL_LightStatic",
-                                 "CONTROL_LightSlider"};
+const QStringList kEffectList = {"CONTROL_XGcombox", "CONTROL_LightStatic", "CONTROL_LightSlider"};
 const QStringList kSpeed = {"CONTROL_SpeedStatic", "CONTROL_SpeedSlider"};
 
 // The main window's picture buttons outside the keyboard.
 QStringList MainSkinnedButtons() {
-  return QStringList{"REZIDA_LINK", "FUNC_PROFILES", "FUNC_MACRO", "CONTROL_OK", "CONTROL_CANCEL",
-                     "CONTROL_HELP", "CONTROL_CLOSE", "CONTROL_MINIMIZE", "CONTROL_MENU",
-                     "CONTROL2_APPLY", "LOCK_CAPS", "LOCK_NUM", "LOCK_SCROLL", "LOCK_AB",
-                     "FLIP_0", "FLIP_1", "FLIP_2", "FUNC_PROFILE1", "FUNC_PROFILE2",
-                     "FUNC_PROFILE3", "FUNC_DEFAULT", "FUNC_SWITCH"} +
+  return QStringList{"REZIDA_LINK",    "FUNC_PROFILES",  "FUNC_MACRO",    "CONTROL_OK",
+                     "CONTROL_CANCEL", "CONTROL_HELP",   "CONTROL_CLOSE", "CONTROL_MINIMIZE",
+                     "CONTROL_MENU",   "CONTROL2_APPLY", "LOCK_CAPS",     "LOCK_NUM",
+                     "LOCK_SCROLL",    "LOCK_AB",        "FLIP_0",        "FLIP_1",
+                     "FLIP_2",         "FUNC_PROFILE1",  "FUNC_PROFILE2", "FUNC_PROFILE3",
+                     "FUNC_DEFAULT",   "FUNC_SWITCH"} +
          Numbered("FUNC_REPORT%1", 1, 4);
 }
 
 QStringList LightingPanelKeys() {
-  return QStringList{"CONTROL_UsbStatic", "CONTROL_RGBStatic", "CONTROL_DengStatic",
-                     "CONTROL_DengStaPic", "CONTROL_JDTStatic", "CONTROL_FYCFStatic",
+  return QStringList{"CONTROL_UsbStatic",    "CONTROL_RGBStatic",   "CONTROL_DengStatic",
+                     "CONTROL_DengStaPic",   "CONTROL_JDTStatic",   "CONTROL_FYCFStatic",
                      "CONTROL_FYdjcfStatic", "CONTROL_FYggcfStatc", "CONTROL_FYdjcfStaPic",
-                     "CONTROL_FYggcfStaPic", "CONTROL_JTysStatic", "CONTROL_JTysButton",
-                     "CONTROL_Network", "CONTROL_Facebook", "CONTROL_twitter",
-                     "CONTROL_TSysStatic", "CONTROL_TSysButton", "CONTROL_TSsjsStatic",
-                     "CONTROL_TSsjsStaPic", "CONTROL_CDysStatic", "CONTROL_CDysButton",
-                     "CONTROL_CDsjsStatic", "CONTROL_CDsjsStaPic"} +
-         kEffectList + kSpeed + kDirection + kDirection2 + kDirection3 + kGroupA + kGroupB +
-         kGrid + kUser + Numbered("CONTROL_Color%1", 1, 8);
+                     "CONTROL_FYggcfStaPic", "CONTROL_JTysStatic",  "CONTROL_JTysButton",
+                     "CONTROL_Network",      "CONTROL_Facebook",    "CONTROL_twitter",
+                     "CONTROL_TSysStatic",   "CONTROL_TSysButton",  "CONTROL_TSsjsStatic",
+                     "CONTROL_TSsjsStaPic",  "CONTROL_CDysStatic",  "CONTROL_CDysButton",
+                     "CONTROL_CDsjsStatic",  "CONTROL_CDsjsStaPic"} +
+         kEffectList + kSpeed + kDirection + kDirection2 + kDirection3 + kGroupA + kGroupB + kGrid +
+         kUser + Numbered("CONTROL_Color%1", 1, 8);
 }
 
 // The lighting-panel controls that some effect shows.
 QStringList LightingPanelUsed() {
   return QStringList{"CONTROL_UsbStatic", "CONTROL_DengStatic", "CONTROL_DengStaPic"} +
-         kEffectList + kSpeed + kDirection + kDirection2 + kDirection3 + kGroupA + kGroupB +
-         kGrid + kUser;
+         kEffectList + kSpeed + kDirection + kDirection2 + kDirection3 + kGroupA + kGroupB + kGrid +
+         kUser;
 }
 
-const QStringList kMacroPanel = {
-    "FUNC_MACRO_ADD", "FUNC_MACRO_DELETE", "FUNC_MACRO_LIST2", "FUNC_MACRO_RECORD",
-    "FUNC_MACRO_DELETE2", "FUNC_MACRO_CLEAR", "FUNC_MACRO_UP_TOP", "FUNC_MACRO_UP",
-    "FUNC_MACRO_DOWN", "FUNC_MACRO_DOWN_BOTTOM", "FUNC_MACRO_RECORD_DELAY", "FUNC_MACRO_CYCLES",
-    "FUNC_MACRO_LIST", "FUNC_MACRO_CYCLES_PROMPT", "FUNC_MACRO_RECORD_DELAY2"};
+const QStringList kMacroPanel = {"FUNC_MACRO_ADD",          "FUNC_MACRO_DELETE",
+                                 "FUNC_MACRO_LIST2",        "FUNC_MACRO_RECORD",
+                                 "FUNC_MACRO_DELETE2",      "FUNC_MACRO_CLEAR",
+                                 "FUNC_MACRO_UP_TOP",       "FUNC_MACRO_UP",
+                                 "FUNC_MACRO_DOWN",         "FUNC_MACRO_DOWN_BOTTOM",
+                                 "FUNC_MACRO_RECORD_DELAY", "FUNC_MACRO_CYCLES",
+                                 "FUNC_MACRO_LIST",         "FUNC_MACRO_CYCLES_PROMPT",
+                                 "FUNC_MACRO_RECORD_DELAY2"};
 
 }  // namespace
 
@@ -98,8 +99,8 @@ QStringList KeyButtonKeys() {
 
 QStringList ArrowSpriteKeys() {
   QStringList keys;
-  for (const char* name : {"UP_ARROW_LEFT", "DOWN_ARROW_LEFT", "UP_ARROW_RIGHT",
-                           "DOWN_ARROW_RIGHT"}) {
+  for (const char* name :
+       {"UP_ARROW_LEFT", "DOWN_ARROW_LEFT", "UP_ARROW_RIGHT", "DOWN_ARROW_RIGHT"}) {
     keys << Numbered(QString::fromLatin1(name) + "%1", 1, 2);
   }
   return keys;
@@ -114,45 +115,62 @@ ExpectedWindow MainWindow() {
   // This skin's D keys are picture buttons too; they have no record in other skins.
   w.buttons = MainSkinnedButtons() + KeyButtonKeys() + Numbered("FUNC_D%1", 1, 6);
   w.required = MainSkinnedButtons() + KeyButtonKeys() + LightingPanelUsed();
-  w.pictures = {"main_normal.jpg", "main_over.jpg", "main_down.jpg", "main_disable.jpg",
-                "main_color0.jpg", "main_color1.jpg"};
+  w.pictures = {"main_normal.jpg",  "main_over.jpg",   "main_down.jpg",
+                "main_disable.jpg", "main_color0.jpg", "main_color1.jpg"};
   return w;
 }
 
 ExpectedWindow KeySettingWindow() {
   ExpectedWindow w;
   w.ini = "Composite.ini";
-  w.keys = QStringList{"CONTROL_MASK", "CONTROL_TITLE", "CONTROL_OSK", "CONTROL_CLEAR",
-                       "CONTROL_MEDIA", "CONTROL_MACRO", "CONTROL_KEY", "CONTROL_FUNCTION",
-                       "CONTROL_OK", "CONTROL_CANCEL", "TISHI_SINGLE_STATIC",
-                       "MARCO_NAME_SETTING", "KEY_SETTING", "MEDIA_SETTING_TISHI",
-                       "FUNCTION_KEY_SETTING_TISHI", "FUNC_KEY_INPUT", "FUNC_MEDIA_SELECT",
-                       "FUNC_FUNCTION_SELECT", "FUNC_KEY_RADIO_KB", "FUNC_KEY_RADIO_KB_STATIC",
-                       "FUNC_KEY_RADIO_MOU", "FUNC_KEY_RADIO_MOU_STATIC", "FUNC_KEY_COMBO_MOU"} +
+  w.keys = QStringList{"CONTROL_MASK",
+                       "CONTROL_TITLE",
+                       "CONTROL_OSK",
+                       "CONTROL_CLEAR",
+                       "CONTROL_MEDIA",
+                       "CONTROL_MACRO",
+                       "CONTROL_KEY",
+                       "CONTROL_FUNCTION",
+                       "CONTROL_OK",
+                       "CONTROL_CANCEL",
+                       "TISHI_SINGLE_STATIC",
+                       "MARCO_NAME_SETTING",
+                       "KEY_SETTING",
+                       "MEDIA_SETTING_TISHI",
+                       "FUNCTION_KEY_SETTING_TISHI",
+                       "FUNC_KEY_INPUT",
+                       "FUNC_MEDIA_SELECT",
+                       "FUNC_FUNCTION_SELECT",
+                       "FUNC_KEY_RADIO_KB",
+                       "FUNC_KEY_RADIO_KB_STATIC",
+                       "FUNC_KEY_RADIO_MOU",
+                       "FUNC_KEY_RADIO_MOU_STATIC",
+                       "FUNC_KEY_COMBO_MOU"} +
            kMacroPanel;
   w.required = w.keys;
-  w.buttons = QStringList{"CONTROL_MASK", "CONTROL_TITLE", "CONTROL_OSK", "CONTROL_CLEAR",
-                          "CONTROL_MEDIA", "CONTROL_MACRO", "CONTROL_KEY", "CONTROL_FUNCTION",
-                          "CONTROL_OK", "CONTROL_CANCEL", "FUNC_MACRO_ADD", "FUNC_MACRO_DELETE",
-                          "FUNC_MACRO_RECORD", "FUNC_MACRO_DELETE2", "FUNC_MACRO_CLEAR",
-                          "FUNC_MACRO_UP_TOP", "FUNC_MACRO_UP", "FUNC_MACRO_DOWN",
-                          "FUNC_MACRO_DOWN_BOTTOM",
-                          // This skin also gives the dialog's Apply button a record.
-                          "CONTROL2_APPLY"};
+  w.buttons =
+      QStringList{"CONTROL_MASK", "CONTROL_TITLE", "CONTROL_OSK", "CONTROL_CLEAR", "CONTROL_MEDIA",
+                  "CONTROL_MACRO", "CONTROL_KEY", "CONTROL_FUNCTION", "CONTROL_OK",
+                  "CONTROL_CANCEL", "FUNC_MACRO_ADD", "FUNC_MACRO_DELETE", "FUNC_MACRO_RECORD",
+                  "FUNC_MACRO_DELETE2", "FUNC_MACRO_CLEAR", "FUNC_MACRO_UP_TOP", "FUNC_MACRO_UP",
+                  "FUNC_MACRO_DOWN", "FUNC_MACRO_DOWN_BOTTOM",
+                  // This skin also gives the dialog's Apply button a record.
+                  "CONTROL2_APPLY"};
   for (const char* set : {"key", "macro", "macro2", "media", "function"}) {
     for (const char* state : {"normal", "over", "down"}) {
       w.pictures << QStringLiteral("%1_%2.jpg").arg(set, state);
     }
   }
-  w.pictures << "macro_disable.jpg" << "macro2_disable.jpg";
+  w.pictures << "macro_disable.jpg"
+             << "macro2_disable.jpg";
   return w;
 }
 
 ExpectedWindow ProfileWindow() {
   ExpectedWindow w;
   w.ini = "Profile.ini";
-  w.keys = {"CONTROL_OK", "CONTROL_CANCEL", "FUNC_ADD", "FUNC_LOAD", "FUNC_DELETE",
-            "CONTROL2_APPLY", "PROGRAM_LIST"};
+  w.keys = {"CONTROL_OK",  "CONTROL_CANCEL", "FUNC_ADD",    "FUNC_LOAD",
+            "FUNC_DELETE", "CONTROL2_APPLY", "PROGRAM_LIST"};
   w.required = w.keys;
   w.buttons = Minus(w.keys, {"PROGRAM_LIST"});
   w.pictures = {"Profile_normal.jpg", "Profile_over.jpg", "Profile_down.jpg"};
@@ -162,8 +180,8 @@ ExpectedWindow ProfileWindow() {
 ExpectedWindow UpdateWindow() {
   ExpectedWindow w;
   w.ini = "UpdateDlg.ini";
-  w.keys = {"CONTROL_UPStatic", "CONTROL_UPCombox", "CONTROL_CUPButton", "CONTROL_UPButton",
-            "CONTROL_OPENButton", "CONTROL_BACKUPButton"};
+  w.keys = {"CONTROL_UPStatic", "CONTROL_UPCombox",   "CONTROL_CUPButton",
+            "CONTROL_UPButton", "CONTROL_OPENButton", "CONTROL_BACKUPButton"};
   // The drop-down list is hidden and never filled.
   w.required = Minus(w.keys, {"CONTROL_UPCombox"});
   w.buttons = Minus(w.keys, {"CONTROL_UPStatic", "CONTROL_UPCombox"});
@@ -204,7 +222,7 @@ QStringList MainControlsAlwaysShown() {
 QStringList KeySettingViewControls(int view) {
   switch (view) {
     case 0:
-      return {"TISHI_SINGLE_STATIC", "FUNC_KEY_INPUT", "FUNC_KEY_RADIO_KB",
+      return {"TISHI_SINGLE_STATIC",      "FUNC_KEY_INPUT",     "FUNC_KEY_RADIO_KB",
               "FUNC_KEY_RADIO_KB_STATIC", "FUNC_KEY_RADIO_MOU", "FUNC_KEY_RADIO_MOU_STATIC",
               "FUNC_KEY_COMBO_MOU"};
     case 1:
@@ -217,9 +235,9 @@ QStringList KeySettingViewControls(int view) {
 }
 
 QStringList KeySettingAlwaysShown() {
-  return {"CONTROL_MASK", "CONTROL_TITLE", "KEY_SETTING", "CONTROL_OSK", "CONTROL_CLEAR",
-          "CONTROL_MEDIA", "CONTROL_MACRO", "CONTROL_KEY", "CONTROL_FUNCTION", "CONTROL_OK",
-          "CONTROL_CANCEL", "CONTROL2_APPLY"};
+  return {"CONTROL_MASK",     "CONTROL_TITLE", "KEY_SETTING",    "CONTROL_OSK",
+          "CONTROL_CLEAR",    "CONTROL_MEDIA", "CONTROL_MACRO",  "CONTROL_KEY",
+          "CONTROL_FUNCTION", "CONTROL_OK",    "CONTROL_CANCEL", "CONTROL2_APPLY"};
 }
 
 const std::vector<int>& KeySlots() {

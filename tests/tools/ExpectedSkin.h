@@ -9,11 +9,11 @@
 namespace raderu::skintest {
 
 struct ExpectedWindow {
-  QString ini;              // "Main.ini"
-  QStringList keys;         // every key of section BUTTONINFO the window reads
-  QStringList required;     // keys the window cannot do without: a real rectangle, not 1,1,1,1
-  QStringList buttons;      // keys of picture buttons, cut from the window's state pictures
-  QStringList pictures;     // the window's state pictures, each at least the window's size
+  QString ini;           // "Main.ini"
+  QStringList keys;      // every key of section BUTTONINFO the window reads
+  QStringList required;  // keys the window cannot do without: a real rectangle, not 1,1,1,1
+  QStringList buttons;   // keys of picture buttons, cut from the window's state pictures
+  QStringList pictures;  // the window's state pictures, each at least the window's size
 };
 
 ExpectedWindow MainWindow();

@@ -36,7 +36,8 @@ TEST(HelpPage, LoadsNothingFromOutside) {
   for (auto it = href.globalMatch(page); it.hasNext();) {
     const QString target = it.next().captured(1);
     ASSERT_TRUE(target.startsWith('#')) << qPrintable(target);
-    EXPECT_TRUE(page.contains(QStringLiteral("id=\"%1\"").arg(target.mid(1)))) << qPrintable(target);
+    EXPECT_TRUE(page.contains(QStringLiteral("id=\"%1\"").arg(target.mid(1))))
+        << qPrintable(target);
   }
 }
 

@@ -2,49 +2,20 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QTextStream>
 
 #include "platform/ExeFolder.h"
+#include "platform/PrivateProfile.h"
+#include "profiles/IniFile.h"
+#include "profiles/SkinLayout.h"
 
 namespace raderu::skintest {
 namespace {
 
-// The INI semantics the program's files are read with: case-insensitive names, trimmed
-// names and values, one pair of surrounding quotes removed, the first match wins, lines
-// starting with ';' are comments. Files are UTF-8.
-struct Line {
-  QString section;
-  QString key;
-  QString value;
-};
+// A default no file holds: tells a missing key from an empty value.
+constexpr char16_t kMissing[] = u"\u0001missing";
 
-QList<Line> ParseIni(const QString& path) {
-  QList<Line> lines;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return lines;
-  QString text = QString::fromUtf8(file.readAll());
-  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-  QString section;
-  bool inSection = false;
-  for (QString line : text.split(QLatin1Char('\n'))) {
-    line = line.trimmed();
-    if (line.startsWith(QLatin1Char(';'))) continue;
-    if (line.startsWith(QLatin1Char('['))) {
-      const qsizetype close = line.indexOf(QLatin1Char(']'));
-      section = line.mid(1, close < 0 ? -1 : close - 1).trimmed();
-      inSection = true;
-      continue;
-    }
-    const qsizetype eq = line.indexOf(QLatin1Char('='));
-    if (!inSection || eq < 0) continue;
-    QString value = line.mid(eq + 1).trimmed();
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-        value.back() == value.front()) {
-      value = value.mid(1, value.size() - 2);
-    }
-    lines.push_back({section, line.left(eq).trimmed(), value});
-  }
-  return lines;
+std::filesystem::path PathOf(const QString& file) {
+  return std::filesystem::path(file.toStdString());
 }
 
 }  // namespace
@@ -53,37 +24,52 @@ QString ProgramFolder() {
   return QString::fromStdString(ExecutableFolder().string());
 }
 
-QString SkinFolder() { return ProgramFolder() + QStringLiteral("/Skins"); }
-
-std::optional<QString> IniValue(const QString& file, const QString& section, const QString& key) {
-  for (const Line& l : ParseIni(file)) {
-    if (l.section.compare(section, Qt::CaseInsensitive) == 0 &&
-        l.key.compare(key, Qt::CaseInsensitive) == 0) {
-      return l.value;
-    }
-  }
-  return std::nullopt;
+QString SkinFolder() {
+  return ProgramFolder() + QStringLiteral("/Skins");
 }
 
+std::optional<QString> IniValue(const QString& file, const QString& section, const QString& key) {
+  const std::u16string value =
+      ReadIniValue(PathOf(file), section.toStdU16String(), key.toStdU16String(), kMissing, 2047);
+  if (value == kMissing) return std::nullopt;
+  return QString::fromStdU16String(value);
+}
+
+// The lookup functions cannot list a section, so the keys come from the file's lines: a
+// section line "[name]" and key lines "key=value"; lines starting with ';' are comments.
 QStringList IniKeys(const QString& file, const QString& section) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) return {};
   QStringList keys;
-  for (const Line& l : ParseIni(file)) {
-    if (l.section.compare(section, Qt::CaseInsensitive) == 0) keys << l.key;
+  bool inSection = false;
+  for (const QString& raw : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+    const QString line = raw.trimmed();
+    if (line.startsWith(QLatin1Char(';'))) continue;
+    if (line.startsWith(QLatin1Char('['))) {
+      const QString name = line.mid(1, line.indexOf(QLatin1Char(']')) - 1).trimmed();
+      inSection = name.compare(section, Qt::CaseInsensitive) == 0;
+    } else if (inSection && line.contains(QLatin1Char('='))) {
+      keys << line.left(line.indexOf(QLatin1Char('='))).trimmed();
+    }
   }
   return keys;
 }
 
 std::optional<QRect> LayoutRecord(const QString& skinIni, const QString& key,
                                   const QString& section) {
-  const std::optional<QString> value = IniValue(SkinFolder() + '/' + skinIni, section, key);
-  if (!value) return std::nullopt;
-  static const QRegularExpression pattern(QStringLiteral("^(-?\\d+),(-?\\d+),(-?\\d+),(-?\\d+)$"));
-  const QRegularExpressionMatch m = pattern.match(*value);
-  if (!m.hasMatch()) return std::nullopt;
-  return QRect(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(),
-               m.captured(4).toInt());
+  const QString file = SkinFolder() + '/' + skinIni;
+  const std::optional<QString> value = IniValue(file, section, key);
+  static const QRegularExpression fourNumbers(
+      QStringLiteral("^(-?\\d+),(-?\\d+),(-?\\d+),(-?\\d+)$"));
+  if (!value || !fourNumbers.match(*value).hasMatch()) return std::nullopt;
+  // Read as the windows read it.
+  const SkinButtonInfo info =
+      ReadSkinButtonInfo(CIniFile(PathOf(file)), section.toStdU16String(), key.toStdU16String());
+  return QRect(info.x, info.y, info.w, info.h);
 }
 
-QImage LoadSkinPicture(const QString& name) { return QImage(SkinFolder() + '/' + name); }
+QImage LoadSkinPicture(const QString& name) {
+  return QImage(SkinFolder() + '/' + name);
+}
 
 }  // namespace raderu::skintest

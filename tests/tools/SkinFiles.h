@@ -25,7 +25,9 @@ std::optional<QRect> LayoutRecord(const QString& skinIni, const QString& key,
                                   const QString& section = QStringLiteral("BUTTONINFO"));
 
 // The record marks a control the skin leaves out (x = 1 and y = 1).
-inline bool IsUnused(const QRect& r) { return r.x() == 1 && r.y() == 1; }
+inline bool IsUnused(const QRect& r) {
+  return r.x() == 1 && r.y() == 1;
+}
 
 QImage LoadSkinPicture(const QString& name);
 

@@ -91,9 +91,10 @@ TEST(SkinLayout, KeyButtonsAreAllThereAndDoNotOverlap) {
     const std::optional<QRect> r = LayoutRecord("Main.ini", key);
     ASSERT_TRUE(r && !IsUnused(*r)) << qPrintable(key);
   }
-  ExpectNoOverlap("Main.ini", keys + QStringList{"FUNC_D1", "FUNC_D2", "FUNC_D3", "FUNC_D4",
-                                                 "FUNC_D5", "FUNC_D6"},
-                  "key buttons");
+  ExpectNoOverlap(
+      "Main.ini",
+      keys + QStringList{"FUNC_D1", "FUNC_D2", "FUNC_D3", "FUNC_D4", "FUNC_D5", "FUNC_D6"},
+      "key buttons");
 }
 
 TEST(SkinLayout, MainWindowControlsShownTogetherDoNotOverlap) {

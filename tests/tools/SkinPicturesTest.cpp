@@ -74,7 +74,8 @@ TEST(SkinPictures, StatePicturesDrawOnlyWhereButtonsAre) {
         for (int x = 0; x < background.width(); ++x) {
           if (Difference(picture.pixel(x, y), background.pixel(x, y)) <= kVisible) continue;
           const QPoint p(x, y);
-          if (std::none_of(rects.begin(), rects.end(), [&](const QRect& r) { return r.contains(p); })) {
+          if (std::none_of(rects.begin(), rects.end(),
+                           [&](const QRect& r) { return r.contains(p); })) {
             if (stray++ == 0) first = p;
           }
         }

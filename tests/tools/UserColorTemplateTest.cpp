@@ -10,7 +10,9 @@
 namespace raderu::skintest {
 namespace {
 
-QString Template() { return SkinFolder() + "/UserDengColor_3.userd"; }
+QString Template() {
+  return SkinFolder() + "/UserDengColor_3.userd";
+}
 
 // "r,g,b" or "r,g,b,l": every number present, colours 0-255.
 std::optional<QList<int>> Numbers(const std::optional<QString>& text, int count) {

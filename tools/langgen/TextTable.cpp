@@ -14,7 +14,8 @@ std::vector<std::string> SplitTabs(const std::string& line) {
   size_t start = 0;
   while (true) {
     const size_t tab = line.find('\t', start);
-    fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+    fields.push_back(
+        line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
     if (tab == std::string::npos) return fields;
     start = tab + 1;
   }
@@ -33,7 +34,18 @@ std::string Upper(std::string s) {
   return s;
 }
 
-std::string Where(int line) { return std::to_string(line) + ": "; }
+std::string Where(int line) {
+  return std::to_string(line) + ": ";
+}
+
+// The program reads at most this many characters of a text.
+constexpr size_t kMaxTextLength = 259;
+
+size_t CodePoints(const std::string& utf8) {
+  return static_cast<size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
 
 // The INI reader trims values and drops one pair of surrounding quotes; quote every value
 // that would lose something to either.
@@ -74,15 +86,16 @@ std::vector<TextRow> ParseTextTable(const std::string& content, std::vector<std:
     if (line.empty() || line[0] == '#') continue;
     const std::vector<std::string> fields = SplitTabs(line);
     if (fields.size() != 2 + kLanguages) {
-      errors.push_back(Where(number) + "expected section, key and " +
-                       std::to_string(kLanguages) + " texts separated by tabs");
+      errors.push_back(Where(number) + "expected section, key and " + std::to_string(kLanguages) +
+                       " texts separated by tabs");
       continue;
     }
     TextRow row;
     row.line = number;
     row.section = fields[0];
     row.key = fields[1];
-    if (kSections.count(row.section) == 0) errors.push_back(Where(number) + "unknown section " + row.section);
+    if (kSections.count(row.section) == 0)
+      errors.push_back(Where(number) + "unknown section " + row.section);
     if (row.key.empty()) errors.push_back(Where(number) + "empty key");
     if (!seen.insert(row.section + "/" + Upper(row.key)).second) {
       errors.push_back(Where(number) + row.key + " appears twice in " + row.section);
@@ -90,6 +103,9 @@ std::vector<TextRow> ParseTextTable(const std::string& content, std::vector<std:
     for (int l = 0; l < kLanguages; ++l) {
       row.texts[l] = Unquote(fields[2 + l]);
       if (row.texts[l].empty()) errors.push_back(Where(number) + row.key + ": empty text");
+      if (CodePoints(row.texts[l]) > kMaxTextLength) {
+        errors.push_back(Where(number) + row.key + ": longer than the program reads");
+      }
       if (row.texts[l].find_first_of("\r\n") != std::string::npos) {
         errors.push_back(Where(number) + row.key + ": line break in a text");
       }

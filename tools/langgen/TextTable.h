@@ -20,8 +20,8 @@ struct TextRow {
 };
 
 // Parses the tab-separated table. Every problem (a malformed line, an unknown section, a key
-// twice, an empty text, a text with a line break, texts whose format conversions differ
-// between languages) is added to errors as "line: message".
+// twice, an empty text, a text with a line break or longer than the program reads, texts
+// whose format conversions differ between languages) is added to errors as "line: message".
 std::vector<TextRow> ParseTextTable(const std::string& content, std::vector<std::string>& errors);
 
 // The printf conversions of a text in order ("%d", "%03X", "%s"); "%%" is not one.

@@ -46,7 +46,8 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(folder, error);
   for (int l = 0; l < kLanguages; ++l) {
     if (!WriteWhole(folder / kLanguageFiles[l], LanguageFile(rows, l))) {
-      std::fprintf(stderr, "raderu_langgen: cannot write %s\n", (folder / kLanguageFiles[l]).c_str());
+      std::fprintf(stderr, "raderu_langgen: cannot write %s\n",
+                   (folder / kLanguageFiles[l]).c_str());
       return 1;
     }
   }

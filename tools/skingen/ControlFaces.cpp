@@ -37,7 +37,9 @@ Look LookOf(const Control& c, Picture picture) {
 
 // Buttons copy their rectangle out of the pictures; the visible face keeps a one-pixel margin
 // inside it, so a copy that is off by a pixel still shows the whole face on the background.
-QRectF FaceRect(const QRect& r) { return QRectF(r).adjusted(1.5, 1.5, -1.5, -1.5); }
+QRectF FaceRect(const QRect& r) {
+  return QRectF(r).adjusted(1.5, 1.5, -1.5, -1.5);
+}
 
 QColor Mix(const QColor& a, const QColor& b, qreal t) {
   return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t,
@@ -76,7 +78,8 @@ enum class LegendKind { Symbol, Code, Word };
 
 LegendKind KindOf(const QString& legend) {
   if (legend.size() == 1) return LegendKind::Symbol;
-  const bool hasDigit = std::any_of(legend.begin(), legend.end(), [](QChar ch) { return ch.isDigit(); });
+  const bool hasDigit =
+      std::any_of(legend.begin(), legend.end(), [](QChar ch) { return ch.isDigit(); });
   if (legend.size() <= 3 && (hasDigit || legend == QLatin1String("Fn"))) return LegendKind::Code;
   return LegendKind::Word;
 }
@@ -110,10 +113,10 @@ void KeyLegends(QPainter& p, const Control& c, const QRectF& cap, const QColor& 
   }
   // Two symbols: the shifted one above the plain one.
   const qreal half = inner.height() / 2;
-  Legend(p, QRectF(inner.left(), inner.top() - 1, inner.width(), half + 1), c.legend2, second,
-         11, false);
-  Legend(p, QRectF(inner.left(), inner.top() + half - 1, inner.width(), half + 1), c.legend,
-         main, 12, true);
+  Legend(p, QRectF(inner.left(), inner.top() - 1, inner.width(), half + 1), c.legend2, second, 11,
+         false);
+  Legend(p, QRectF(inner.left(), inner.top() + half - 1, inner.width(), half + 1), c.legend, main,
+         12, true);
 }
 
 void DrawKey(QPainter& p, const Control& c, Look look) {
@@ -285,9 +288,9 @@ void DrawBankLamp(QPainter& p, const Control& c, Look look) {
   p.setPen(QPen(kCardEdge, 1));
   p.setBrush(kWell);
   p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
-  const QRectF halves[] = {QRectF(r.left() + 3, r.top() + 3, r.width() / 2 - 4, r.height() - 6),
-                           QRectF(r.center().x() + 1, r.top() + 3, r.width() / 2 - 4,
-                                  r.height() - 6)};
+  const QRectF halves[] = {
+      QRectF(r.left() + 3, r.top() + 3, r.width() / 2 - 4, r.height() - 6),
+      QRectF(r.center().x() + 1, r.top() + 3, r.width() / 2 - 4, r.height() - 6)};
   for (int i = 0; i < 2; ++i) {
     const bool lit = (i == 1) == bankB;
     if (lit) {
@@ -368,9 +371,9 @@ void DrawControlFace(QPainter& p, const WindowSkin& w, const Control& c,
       DrawRateButton(p, c, look);
       break;
     case Face::Emblem:
-      DrawEmblem(p, c, c.key == w.viewEmblemKey && picture.viewGlyph != Glyph::None
-                           ? picture.viewGlyph
-                           : c.glyph);
+      DrawEmblem(p, c,
+                 c.key == w.viewEmblemKey && picture.viewGlyph != Glyph::None ? picture.viewGlyph
+                                                                              : c.glyph);
       break;
   }
   p.restore();

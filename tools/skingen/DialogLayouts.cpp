@@ -33,20 +33,20 @@ void AddViews(WindowSkin& s) {
   s.controls.push_back(Widget("FUNC_FUNCTION_SELECT", QRect(88, 156, 300, 236)));
   // Macro: the macro list with add and delete, the event list, and its tools on the right.
   s.controls.push_back(Widget("FUNC_MACRO_LIST", QRect(88, 156, 236, 28)));
-  s.controls.push_back(Button("FUNC_MACRO_ADD", QRect(330, 156, 32, 28), Face::SymbolButton,
-                              Glyph::Plus));
-  s.controls.push_back(Button("FUNC_MACRO_DELETE", QRect(366, 156, 32, 28), Face::SymbolButton,
-                              Glyph::Minus));
+  s.controls.push_back(
+      Button("FUNC_MACRO_ADD", QRect(330, 156, 32, 28), Face::SymbolButton, Glyph::Plus));
+  s.controls.push_back(
+      Button("FUNC_MACRO_DELETE", QRect(366, 156, 32, 28), Face::SymbolButton, Glyph::Minus));
   s.controls.push_back(Widget("FUNC_MACRO_LIST2", QRect(88, 192, 310, 202)));
-  Control record = Button("FUNC_MACRO_RECORD", QRect(410, 156, 162, 30), Face::TextButton,
-                          Glyph::RecordDot);
+  Control record =
+      Button("FUNC_MACRO_RECORD", QRect(410, 156, 162, 30), Face::TextButton, Glyph::RecordDot);
   s.controls.push_back(record);
   s.recordKey = record.key;
   const char* tools[] = {"FUNC_MACRO_DELETE2", "FUNC_MACRO_CLEAR", "FUNC_MACRO_UP_TOP",
-                         "FUNC_MACRO_UP", "FUNC_MACRO_DOWN", "FUNC_MACRO_DOWN_BOTTOM"};
+                         "FUNC_MACRO_UP",      "FUNC_MACRO_DOWN",  "FUNC_MACRO_DOWN_BOTTOM"};
   for (int i = 0; i < 6; ++i) {
-    s.controls.push_back(Button(tools[i], QRect(410 + (i % 2) * 83, 192 + (i / 2) * 32, 79, 28),
-                                Face::TextButton));
+    s.controls.push_back(
+        Button(tools[i], QRect(410 + (i % 2) * 83, 192 + (i / 2) * 32, 79, 28), Face::TextButton));
   }
   s.controls.push_back(Widget("FUNC_MACRO_CYCLES_PROMPT", QRect(410, 296, 100, 24)));
   s.controls.push_back(Widget("FUNC_MACRO_CYCLES", QRect(514, 294, 58, 26)));
@@ -63,23 +63,21 @@ WindowSkin KeySettingSkin() {
   s.background = QStringLiteral("composite_back.jpg");
   s.mask = QStringLiteral("composite_mask.bmp");
   AddTitle(s, Glyph::None);
-  s.controls.push_back(Button("CONTROL_TITLE", QRect(14, 8, 28, 28), Face::Emblem,
-                              Glyph::KeyCap));
+  s.controls.push_back(Button("CONTROL_TITLE", QRect(14, 8, 28, 28), Face::Emblem, Glyph::KeyCap));
   s.controls.push_back(Widget("KEY_SETTING", QRect(50, 12, 430, 22)));
   const char* tabs[] = {"CONTROL_KEY", "CONTROL_MACRO", "CONTROL_MEDIA", "CONTROL_FUNCTION"};
   for (int i = 0; i < 4; ++i) {
     s.controls.push_back(Button(tabs[i], QRect(16 + i * 106, 54, 104, 32), Face::Tab));
   }
-  s.controls.push_back(Button("CONTROL_CLEAR", QRect(506, 54, 36, 32), Face::SymbolButton,
-                              Glyph::Eraser));
-  s.controls.push_back(Button("CONTROL_OSK", QRect(548, 54, 36, 32), Face::SymbolButton,
-                              Glyph::Keyboard));
+  s.controls.push_back(
+      Button("CONTROL_CLEAR", QRect(506, 54, 36, 32), Face::SymbolButton, Glyph::Eraser));
+  s.controls.push_back(
+      Button("CONTROL_OSK", QRect(548, 54, 36, 32), Face::SymbolButton, Glyph::Keyboard));
   AddViews(s);
   // Apply has no record of its own in other skins; this skin gives it one beside OK.
   const char* buttons[] = {"CONTROL2_APPLY", "CONTROL_OK", "CONTROL_CANCEL"};
   for (int i = 0; i < 3; ++i) {
-    s.controls.push_back(Button(buttons[i], QRect(264 + i * 108, 416, 104, 32),
-                                Face::TextButton));
+    s.controls.push_back(Button(buttons[i], QRect(264 + i * 108, 416, 104, 32), Face::TextButton));
   }
   struct Set {
     const char* prefix;
@@ -113,16 +111,14 @@ WindowSkin ProfileManagerSkin() {
   AddTitle(s, Glyph::Profiles);
   s.decor.push_back({DecorKind::Card, QRect(10, 50, 500, 218)});
   s.controls.push_back(Widget("PROGRAM_LIST", QRect(16, 56, 488, 206)));
-  s.controls.push_back(Button("FUNC_ADD", QRect(16, 276, 36, 34), Face::SymbolButton,
-                              Glyph::Plus));
-  s.controls.push_back(Button("FUNC_LOAD", QRect(56, 276, 36, 34), Face::SymbolButton,
-                              Glyph::Folder));
-  s.controls.push_back(Button("FUNC_DELETE", QRect(96, 276, 36, 34), Face::SymbolButton,
-                              Glyph::Minus));
+  s.controls.push_back(Button("FUNC_ADD", QRect(16, 276, 36, 34), Face::SymbolButton, Glyph::Plus));
+  s.controls.push_back(
+      Button("FUNC_LOAD", QRect(56, 276, 36, 34), Face::SymbolButton, Glyph::Folder));
+  s.controls.push_back(
+      Button("FUNC_DELETE", QRect(96, 276, 36, 34), Face::SymbolButton, Glyph::Minus));
   const char* buttons[] = {"CONTROL2_APPLY", "CONTROL_OK", "CONTROL_CANCEL"};
   for (int i = 0; i < 3; ++i) {
-    s.controls.push_back(Button(buttons[i], QRect(184 + i * 108, 276, 104, 34),
-                                Face::TextButton));
+    s.controls.push_back(Button(buttons[i], QRect(184 + i * 108, 276, 104, 34), Face::TextButton));
   }
   s.pictures = {{"Profile_normal.jpg", Picture::Normal},
                 {"Profile_over.jpg", Picture::Over},
@@ -140,14 +136,14 @@ WindowSkin UpdateDialogSkin() {
   s.decor.push_back({DecorKind::Well, QRect(16, 60, 408, 36)});
   s.controls.push_back(Widget("CONTROL_UPStatic", QRect(24, 66, 392, 24)));
   s.controls.push_back(Unused("CONTROL_UPCombox"));
-  s.controls.push_back(Button("CONTROL_OPENButton", QRect(430, 61, 36, 34), Face::SymbolButton,
-                              Glyph::Folder));
-  s.controls.push_back(Button("CONTROL_BACKUPButton", QRect(16, 146, 44, 38),
-                              Face::SymbolButton, Glyph::Disk));
-  s.controls.push_back(Button("CONTROL_UPButton", QRect(372, 146, 44, 38), Face::SymbolButton,
-                              Glyph::Flash));
-  s.controls.push_back(Button("CONTROL_CUPButton", QRect(424, 146, 44, 38), Face::SymbolButton,
-                              Glyph::Cross));
+  s.controls.push_back(
+      Button("CONTROL_OPENButton", QRect(430, 61, 36, 34), Face::SymbolButton, Glyph::Folder));
+  s.controls.push_back(
+      Button("CONTROL_BACKUPButton", QRect(16, 146, 44, 38), Face::SymbolButton, Glyph::Disk));
+  s.controls.push_back(
+      Button("CONTROL_UPButton", QRect(372, 146, 44, 38), Face::SymbolButton, Glyph::Flash));
+  s.controls.push_back(
+      Button("CONTROL_CUPButton", QRect(424, 146, 44, 38), Face::SymbolButton, Glyph::Cross));
   s.pictures = {{"update_normal.jpg", Picture::Normal}, {"update_over.jpg", Picture::Over}};
   return s;
 }

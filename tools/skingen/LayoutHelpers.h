@@ -12,7 +12,9 @@ inline Control Widget(QString key, QRect rect) {
 }
 
 // A control this skin leaves out: it gets the record "1,1,1,1".
-inline Control Unused(QString key) { return Widget(std::move(key), QRect()); }
+inline Control Unused(QString key) {
+  return Widget(std::move(key), QRect());
+}
 
 inline Control Button(QString key, QRect rect, Face face, Glyph glyph = Glyph::None,
                       QString legend = {}) {
@@ -28,6 +30,8 @@ inline Control Chosen(Control c) {
   return c;
 }
 
-inline QRect At(int x, int y, QSize size) { return QRect(QPoint(x, y), size); }
+inline QRect At(int x, int y, QSize size) {
+  return QRect(QPoint(x, y), size);
+}
 
 }  // namespace raderu::skingen

@@ -135,7 +135,8 @@ Draw GridColour(const QColor& colour, bool chosen) {
     if (chosen) {
       p.setPen(Stroke(QColor(0x10, 0x12, 0x16), 2.2));
       const QPointF m = r.center();
-      p.drawPolyline(QPolygonF({m + QPointF(-4.5, 0), m + QPointF(-1.2, 3.5), m + QPointF(4.8, -3.5)}));
+      p.drawPolyline(
+          QPolygonF({m + QPointF(-4.5, 0), m + QPointF(-1.2, 3.5), m + QPointF(4.8, -3.5)}));
     }
   };
 }
@@ -238,17 +239,15 @@ bool WriteLightingPictures(const QString& skinFolder, QStringList& errors) {
     const char* up;
     const char* down;
     Direction d;
-  } directions[] = {{"leftup", "leftdown", Direction::Left},
-                    {"rightup", "rightdown", Direction::Right},
-                    {"upup", "updown", Direction::Up},
-                    {"downup", "downdown", Direction::Down},
-                    {"kuosan", "kuosandown", Direction::Spread},
-                    {"julong", "julongdown", Direction::Converge}};
+  } directions[] = {
+      {"leftup", "leftdown", Direction::Left},     {"rightup", "rightdown", Direction::Right},
+      {"upup", "updown", Direction::Up},           {"downup", "downdown", Direction::Down},
+      {"kuosan", "kuosandown", Direction::Spread}, {"julong", "julongdown", Direction::Converge}};
   for (const auto& d : directions) {
-    items.push_back({QString::fromLatin1(d.up) + ".bmp", kDirectionSize, kCard,
-                     DirectionButton(d.d, false)});
-    items.push_back({QString::fromLatin1(d.down) + ".bmp", kDirectionSize, kCard,
-                     DirectionButton(d.d, true)});
+    items.push_back(
+        {QString::fromLatin1(d.up) + ".bmp", kDirectionSize, kCard, DirectionButton(d.d, false)});
+    items.push_back(
+        {QString::fromLatin1(d.down) + ".bmp", kDirectionSize, kCard, DirectionButton(d.d, true)});
   }
   const struct {
     const char* name;
@@ -264,23 +263,26 @@ bool WriteLightingPictures(const QString& skinFolder, QStringList& errors) {
                      GridColour(g.colour, true)});
   }
   for (int tool = 1; tool <= 2; ++tool) {
-    items.push_back({QStringLiteral("user%1up.bmp").arg(tool), kToolSize, kCard, Tool(tool, false)});
-    items.push_back({QStringLiteral("user%1down.bmp").arg(tool), kToolSize, kCard, Tool(tool, true)});
+    items.push_back(
+        {QStringLiteral("user%1up.bmp").arg(tool), kToolSize, kCard, Tool(tool, false)});
+    items.push_back(
+        {QStringLiteral("user%1down.bmp").arg(tool), kToolSize, kCard, Tool(tool, true)});
   }
   for (int position = 0; position < 5; ++position) {
-    items.push_back({QStringLiteral("%1.bmp").arg(position), kSliderSize, kCard,
-                     Slider(position, true)});
-    items.push_back({QStringLiteral("%1.bmp").arg(6 + position), kSliderSize, kCard,
-                     Slider(position, false)});
+    items.push_back(
+        {QStringLiteral("%1.bmp").arg(position), kSliderSize, kCard, Slider(position, true)});
+    items.push_back(
+        {QStringLiteral("%1.bmp").arg(6 + position), kSliderSize, kCard, Slider(position, false)});
   }
   for (int frame = 0; frame < 10; ++frame) {
-    items.push_back({QStringLiteral("jdt%1.bmp").arg(frame + 1), kProgressSize, kWindow,
-                     Progress(frame)});
+    items.push_back(
+        {QStringLiteral("jdt%1.bmp").arg(frame + 1), kProgressSize, kWindow, Progress(frame)});
   }
   bool ok = true;
   for (const Item& item : items) {
     ok = SavePicture(Render(item.size, item.ground, item.draw), skinFolder + '/' + item.name,
-                     errors) && ok;
+                     errors) &&
+         ok;
   }
   return ok;
 }

@@ -18,8 +18,10 @@ void AddTitleBar(WindowSkin& s) {
   const struct {
     const char* key;
     Glyph glyph;
-  } buttons[] = {{"CONTROL_CLOSE", Glyph::Close},     {"CONTROL_MINIMIZE", Glyph::Minimise},
-                 {"CONTROL_MENU", Glyph::Menu},       {"CONTROL_HELP", Glyph::Help},
+  } buttons[] = {{"CONTROL_CLOSE", Glyph::Close},
+                 {"CONTROL_MINIMIZE", Glyph::Minimise},
+                 {"CONTROL_MENU", Glyph::Menu},
+                 {"CONTROL_HELP", Glyph::Help},
                  {"REZIDA_LINK", Glyph::Globe}};
   int x = kWidth - kMargin - 34;
   for (const auto& b : buttons) {
@@ -38,12 +40,12 @@ void AddToolBar(WindowSkin& s) {
                                        QRect(kMargin + i * 102, y, 100, h), Face::TextButton)));
   }
   s.controls.push_back(Button("FUNC_PROFILES", QRect(330, y, 180, h), Face::TextButton));
-  s.controls.push_back(Button("FUNC_DEFAULT", QRect(kWidth - kMargin - 124, y, 124, h),
-                              Face::TextButton));
-  s.controls.push_back(Button("FUNC_SWITCH", QRect(kWidth - kMargin - 124 - 8 - 180, y, 180, h),
-                              Face::TextButton));
-  s.controls.push_back(Button("FUNC_MACRO", QRect(kWidth - kMargin - 124 - 8 - 180 - 8 - 140, y,
-                                                  140, h),
+  s.controls.push_back(
+      Button("FUNC_DEFAULT", QRect(kWidth - kMargin - 124, y, 124, h), Face::TextButton));
+  s.controls.push_back(
+      Button("FUNC_SWITCH", QRect(kWidth - kMargin - 124 - 8 - 180, y, 180, h), Face::TextButton));
+  s.controls.push_back(Button("FUNC_MACRO",
+                              QRect(kWidth - kMargin - 124 - 8 - 180 - 8 - 140, y, 140, h),
                               Face::TextButton));
 }
 
@@ -56,8 +58,8 @@ void AddLightingPanel(WindowSkin& s) {
   s.decor.push_back({DecorKind::Card, card});
   const int capY = 108;
   const int capH = 18;
-  const int ctlY = 132;     // lists and colour pickers, 26 high
-  const int picY = 133;     // pictures, 24 high
+  const int ctlY = 132;  // lists and colour pickers, 26 high
+  const int picY = 133;  // pictures, 24 high
   auto caption = [&](const char* key, int x, int w) {
     s.controls.push_back(Widget(key, QRect(x, capY, w, capH)));
   };
@@ -87,8 +89,7 @@ void AddLightingPanel(WindowSkin& s) {
   field("CONTROL_FYYSButton", c2, 56);
   caption("CONTROL_FYSJSStatic", c2 + 88, 80);
   picture("CONTROL_FYSJSStaPic", c2 + 88, kMulticolourSize);
-  const char* grid[] = {"CONTROL_HONGPIC", "CONTROL_HUANGPIC", "CONTROL_LVPIC",
-                        "CONTROL_LANPIC"};
+  const char* grid[] = {"CONTROL_HONGPIC", "CONTROL_HUANGPIC", "CONTROL_LVPIC", "CONTROL_LANPIC"};
   for (int i = 0; i < 4; ++i) picture(grid[i], c2 + i * 32, kGridColourSize);
   field("CONTROL_umCombo", c2, 150);
   // Column 3 (x 616): colour group A, the up/down direction, or the user colours.
@@ -117,23 +118,39 @@ void AddLightingPanel(WindowSkin& s) {
   s.decor.push_back({DecorKind::Divider, QRect(888, 106, 1, 80)});
   caption("CONTROL_UsbStatic", 898, 128);
   for (int i = 0; i < 4; ++i) {
-    s.controls.push_back(Chosen(Button(QStringLiteral("FUNC_REPORT%1").arg(i + 1),
-                                       QRect(898 + i * 32, ctlY, 30, 26), Face::RateButton,
-                                       Glyph::None, QString::number(i + 1))));
+    s.controls.push_back(
+        Chosen(Button(QStringLiteral("FUNC_REPORT%1").arg(i + 1), QRect(898 + i * 32, ctlY, 30, 26),
+                      Face::RateButton, Glyph::None, QString::number(i + 1))));
   }
 
   // Controls of other skins that this one leaves out: the red, green and blue number boxes
   // (they send nothing), and the extra colour and social-link buttons.
-  for (const char* key :
-       {"COLOR_R", "COLOR_G", "COLOR_B", "CONTROL_RGBStatic", "CONTROL_FYCFStatic",
-        "CONTROL_FYdjcfStatic", "CONTROL_FYggcfStatc", "CONTROL_FYdjcfStaPic",
-        "CONTROL_FYggcfStaPic", "CONTROL_JTysStatic", "CONTROL_JTysButton", "CONTROL_Network",
-        "CONTROL_Facebook", "CONTROL_twitter", "CONTROL_TSysStatic", "CONTROL_TSysButton",
-        "CONTROL_TSsjsStatic", "CONTROL_TSsjsStaPic", "CONTROL_CDysStatic", "CONTROL_CDysButton",
-        "CONTROL_CDsjsStatic", "CONTROL_CDsjsStaPic"}) {
+  for (const char* key : {"COLOR_R",
+                          "COLOR_G",
+                          "COLOR_B",
+                          "CONTROL_RGBStatic",
+                          "CONTROL_FYCFStatic",
+                          "CONTROL_FYdjcfStatic",
+                          "CONTROL_FYggcfStatc",
+                          "CONTROL_FYdjcfStaPic",
+                          "CONTROL_FYggcfStaPic",
+                          "CONTROL_JTysStatic",
+                          "CONTROL_JTysButton",
+                          "CONTROL_Network",
+                          "CONTROL_Facebook",
+                          "CONTROL_twitter",
+                          "CONTROL_TSysStatic",
+                          "CONTROL_TSysButton",
+                          "CONTROL_TSsjsStatic",
+                          "CONTROL_TSsjsStaPic",
+                          "CONTROL_CDysStatic",
+                          "CONTROL_CDysButton",
+                          "CONTROL_CDsjsStatic",
+                          "CONTROL_CDsjsStaPic"}) {
     s.controls.push_back(Unused(key));
   }
-  for (int i = 1; i <= 8; ++i) s.controls.push_back(Unused(QStringLiteral("CONTROL_Color%1").arg(i)));
+  for (int i = 1; i <= 8; ++i)
+    s.controls.push_back(Unused(QStringLiteral("CONTROL_Color%1").arg(i)));
 }
 
 void AddKeyboard(WindowSkin& s) {
@@ -147,23 +164,21 @@ void AddKeyboard(WindowSkin& s) {
 // Layer switch under the D keys, the progress picture, and Apply, OK and Cancel.
 void AddBottomBar(WindowSkin& s) {
   const int y = 490;
-  s.controls.push_back(Button("FLIP_1", QRect(28, y, 28, 30), Face::SymbolButton,
-                              Glyph::ChevronLeft));
+  s.controls.push_back(
+      Button("FLIP_1", QRect(28, y, 28, 30), Face::SymbolButton, Glyph::ChevronLeft));
   s.controls.push_back(Button("FLIP_0", QRect(60, y, 50, 30), Face::SymbolButton, Glyph::Layers));
-  s.controls.push_back(Button("FLIP_2", QRect(114, y, 28, 30), Face::SymbolButton,
-                              Glyph::ChevronRight));
+  s.controls.push_back(
+      Button("FLIP_2", QRect(114, y, 28, 30), Face::SymbolButton, Glyph::ChevronRight));
   s.controls.push_back(Widget("CONTROL_JDTStatic", At(170, y + 11, kProgressSize)));
   const char* buttons[] = {"CONTROL2_APPLY", "CONTROL_OK", "CONTROL_CANCEL"};
   for (int i = 0; i < 3; ++i) {
-    s.controls.push_back(Button(buttons[i], QRect(kWidth - kMargin - (3 - i) * 112 + 8, y - 2,
-                                                  104, 34),
-                                Face::TextButton));
+    s.controls.push_back(Button(
+        buttons[i], QRect(kWidth - kMargin - (3 - i) * 112 + 8, y - 2, 104, 34), Face::TextButton));
   }
   // The two arrows are not part of this skin; their sprite records stay in Arrow.jpg.
   s.controls.push_back(Unused("LEFT_ARROW"));
   s.controls.push_back(Unused("RIGHT_ARROW"));
-  const char* arrows[] = {"UP_ARROW_LEFT", "DOWN_ARROW_LEFT", "UP_ARROW_RIGHT",
-                          "DOWN_ARROW_RIGHT"};
+  const char* arrows[] = {"UP_ARROW_LEFT", "DOWN_ARROW_LEFT", "UP_ARROW_RIGHT", "DOWN_ARROW_RIGHT"};
   // Sprite: the left arrows in the first column, the right arrows in the second; rows
   // up 1, down 1, up 2, down 2 ("up" is the released look, "down" the pressed one).
   s.spriteFile = QStringLiteral("Arrow.jpg");
@@ -194,9 +209,9 @@ WindowSkin MainWindowSkin() {
   AddLightingPanel(s);
   AddKeyboard(s);
   AddBottomBar(s);
-  s.pictures = {{"main_normal.jpg", Picture::Normal},   {"main_over.jpg", Picture::Over},
-                {"main_down.jpg", Picture::Down},       {"main_disable.jpg", Picture::Disable},
-                {"main_color0.jpg", Picture::Mark0},    {"main_color1.jpg", Picture::Mark1}};
+  s.pictures = {{"main_normal.jpg", Picture::Normal}, {"main_over.jpg", Picture::Over},
+                {"main_down.jpg", Picture::Down},     {"main_disable.jpg", Picture::Disable},
+                {"main_color0.jpg", Picture::Mark0},  {"main_color1.jpg", Picture::Mark1}};
   return s;
 }
 

@@ -43,25 +43,25 @@ enum class Glyph {
 
 // How a control is drawn in the state pictures.
 enum class Face {
-  Widget,       // a label, list, edit, slider or picture the program draws itself
-  Key,          // key cap with its legends
-  GKey,         // G key: number in the corner, the centre left free for the bank caption
-  TextButton,   // plate whose caption the program draws
-  SymbolButton, // plate with a glyph
-  TitleButton,  // flat title-bar button with a glyph
-  Tab,          // view tab; the down picture is its selected look
-  LockLamp,     // normal: lamp off, over: lamp on
-  BankLamp,     // normal: A lit, over: B lit
-  RateButton,   // report-rate segment with its number
-  Emblem,       // a picture that is always disabled (title or view picture)
+  Widget,        // a label, list, edit, slider or picture the program draws itself
+  Key,           // key cap with its legends
+  GKey,          // G key: number in the corner, the centre left free for the bank caption
+  TextButton,    // plate whose caption the program draws
+  SymbolButton,  // plate with a glyph
+  TitleButton,   // flat title-bar button with a glyph
+  Tab,           // view tab; the down picture is its selected look
+  LockLamp,      // normal: lamp off, over: lamp on
+  BankLamp,      // normal: A lit, over: B lit
+  RateButton,    // report-rate segment with its number
+  Emblem,        // a picture that is always disabled (title or view picture)
 };
 
 struct Control {
-  QString key;               // layout key in section BUTTONINFO
-  QRect rect;                // null: the skin does not use the control ("1,1,1,1")
+  QString key;  // layout key in section BUTTONINFO
+  QRect rect;   // null: the skin does not use the control ("1,1,1,1")
   Face face = Face::Widget;
-  QString legend;            // key legend, rate number, ...
-  QString legend2;           // shifted or secondary legend
+  QString legend;   // key legend, rate number, ...
+  QString legend2;  // shifted or secondary legend
   Glyph glyph = Glyph::None;
   // For buttons whose disable picture doubles as their chosen look (keys, profile and
   // report-rate buttons): draw the chosen look there instead of a dimmed plate.
@@ -94,19 +94,19 @@ struct StatePicture {
 };
 
 struct WindowSkin {
-  QString iniName;                // "Main.ini"
+  QString iniName;  // "Main.ini"
   QSize size;
-  QString background;             // SCREEN/Main
-  QString mask;                   // SCREEN/Mask
-  QString link;                   // SCREEN/Link (main window only)
+  QString background;  // SCREEN/Main
+  QString mask;        // SCREEN/Mask
+  QString link;        // SCREEN/Link (main window only)
   int cornerRadius = 12;
   std::vector<Decor> decor;
   std::vector<Control> controls;
   std::vector<Record2> records2;
-  QString spriteFile;             // the picture that records2 point into
+  QString spriteFile;  // the picture that records2 point into
   std::vector<StatePicture> pictures;
-  QString viewEmblemKey;          // the control that shows the view glyph of each picture set
-  QString recordKey;              // the control drawn in its recording look where asked
+  QString viewEmblemKey;  // the control that shows the view glyph of each picture set
+  QString recordKey;      // the control drawn in its recording look where asked
 };
 
 }  // namespace raderu::skingen

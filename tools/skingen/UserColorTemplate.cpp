@@ -109,7 +109,8 @@ bool WriteUserColorTemplate(const QString& skinFolder, QStringList& errors) {
     for (int slot : KeySlots()) {
       // The G keys follow the base colour; a key whose colour is the base colour is linked.
       const QColor c = slot == 125 ? l.base : l.colour(slot / 21, slot % 21);
-      text += QStringLiteral("%1=%2,%3\n").arg(slot).arg(Rgb(c)).arg(c.rgb() == l.base.rgb() ? 1 : 0);
+      text +=
+          QStringLiteral("%1=%2,%3\n").arg(slot).arg(Rgb(c)).arg(c.rgb() == l.base.rgb() ? 1 : 0);
     }
   }
   return WriteFile(text.toUtf8(), skinFolder + "/UserDengColor_3.userd", errors);
