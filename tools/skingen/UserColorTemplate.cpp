@@ -5,33 +5,18 @@
 #include <vector>
 
 #include "SkinWriter.h"
+#include "lighting/KeySlots.h"
 
 namespace raderu::skingen {
 namespace {
 
-// Key slots of the lighting matrix (row × 21 + column) that have a key button: the 104 main
-// keys, Fn (110) and the G keys (125).
-const std::vector<int>& KeySlots() {
-  static const std::vector<int> table = [] {
-    std::vector<int> s;
-    auto range = [&s](int from, int to) {
-      for (int i = from; i <= to; ++i) s.push_back(i);
-    };
-    range(0, 12);
-    range(14, 16);
-    range(21, 74);
-    s.push_back(76);
-    range(80, 82);
-    s.push_back(84);
-    range(86, 95);
-    s.push_back(97);
-    s.push_back(99);
-    range(101, 113);
-    range(119, 121);
-    range(123, 125);
-    return s;
-  }();
-  return table;
+// Key slots with a key button: the program's slot table (the 104 main keys and Fn) and the
+// slot the G keys share.
+std::vector<int> KeySlots() {
+  std::vector<int> result;
+  for (const KeySlotEntry& entry : kKeySlotTable) result.push_back(entry.slot);
+  result.push_back(kGKeySlot);
+  return result;
 }
 
 QColor Blend(const QColor& a, const QColor& b, double t) {
@@ -108,7 +93,7 @@ bool WriteUserColorTemplate(const QString& skinFolder, QStringList& errors) {
                 .arg(Rgb(l.base), Rgb(l.paint));
     for (int slot : KeySlots()) {
       // The G keys follow the base colour; a key whose colour is the base colour is linked.
-      const QColor c = slot == 125 ? l.base : l.colour(slot / 21, slot % 21);
+      const QColor c = slot == kGKeySlot ? l.base : l.colour(slot / 21, slot % 21);
       text +=
           QStringLiteral("%1=%2,%3\n").arg(slot).arg(Rgb(c)).arg(c.rgb() == l.base.rgb() ? 1 : 0);
     }
