@@ -87,8 +87,10 @@ LegendKind KindOf(const QString& legend) {
 void KeyLegends(QPainter& p, const Control& c, const QRectF& cap, const QColor& main,
                 const QColor& second) {
   const QRectF inner = cap.adjusted(4, 3, -4, -5);
-  if (c.face == Face::GKey) {
-    Legend(p, inner, c.legend, main, 9, true, Qt::AlignLeft | Qt::AlignTop);
+  if (c.captioned) {
+    // Small, in the corner above the caption the program centres on the key.
+    Legend(p, QRectF(cap.left() + 3, cap.top() + 1.5, cap.width() - 6, 9), c.legend, second, 7.5,
+           false, Qt::AlignLeft | Qt::AlignTop);
     return;
   }
   if (c.legend2.isEmpty()) {

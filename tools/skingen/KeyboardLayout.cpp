@@ -167,6 +167,7 @@ void AppendKeyboard(std::vector<Control>& controls, QPoint origin) {
     controls.push_back(Key(QStringLiteral("FUNC_G%1").arg(i + 1),
                            KeyRect(origin, i % 3, 1 + i / 3, 1, 1), Face::GKey,
                            QStringLiteral("G%1").arg(i + 1)));
+    controls.back().captioned = i < 5;
   }
   for (int i = 0; i < 6; ++i) {
     controls.push_back(Key(QStringLiteral("FUNC_D%1").arg(i + 1),

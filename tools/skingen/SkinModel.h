@@ -45,7 +45,7 @@ enum class Glyph {
 enum class Face {
   Widget,        // a label, list, edit, slider or picture the program draws itself
   Key,           // key cap with its legends
-  GKey,          // G key: number in the corner, the centre left free for the bank caption
+  GKey,          // G key; when captioned, its name moves aside for the program's caption
   TextButton,    // plate whose caption the program draws
   SymbolButton,  // plate with a glyph
   TitleButton,   // flat title-bar button with a glyph
@@ -66,6 +66,8 @@ struct Control {
   // For buttons whose disable picture doubles as their chosen look (keys, profile and
   // report-rate buttons): draw the chosen look there instead of a dimmed plate.
   bool disableIsChosen = false;
+  // The program draws a caption in the middle (the bank captions A1-A5 / B1-B5 of G1-G5).
+  bool captioned = false;
 };
 
 // A record of section BUTTONINFO2: where one look of a control lies in a sprite picture,
