@@ -345,7 +345,8 @@ void DrawControlFace(QPainter& p, const WindowSkin& w, const Control& c,
   p.setRenderHint(QPainter::Antialiasing, true);
   p.setRenderHint(QPainter::TextAntialiasing, true);
   p.setClipRect(c.rect);
-  const Look look = LookOf(c, picture.picture);
+  Look look = LookOf(c, picture.picture);
+  if (look == Look::Pressed && picture.downIsDisabled) look = Look::Dimmed;
   switch (c.face) {
     case Face::Widget:
       break;

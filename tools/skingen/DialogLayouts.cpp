@@ -122,7 +122,7 @@ WindowSkin ProfileManagerSkin() {
   }
   s.pictures = {{"Profile_normal.jpg", Picture::Normal},
                 {"Profile_over.jpg", Picture::Over},
-                {"Profile_down.jpg", Picture::Down}};
+                {"Profile_down.jpg", Picture::Down, Glyph::None, false, true}};
   return s;
 }
 

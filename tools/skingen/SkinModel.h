@@ -93,6 +93,9 @@ struct StatePicture {
   Picture picture;
   Glyph viewGlyph = Glyph::None;  // what an Emblem control marked as the view shows here
   bool recording = false;         // the record button drawn in its recording look
+  // The down picture also serves as the disabled look: pressed buttons are drawn sunken,
+  // without the accent, so that a disabled button does not look selected.
+  bool downIsDisabled = false;
 };
 
 struct WindowSkin {
