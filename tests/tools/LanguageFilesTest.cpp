@@ -6,6 +6,8 @@
 #include <QSet>
 
 #include "SkinFiles.h"
+#include "keys/KeyCatalogue.h"
+#include "keys/KeyLists.h"
 #include "platform/PrivateProfile.h"
 #include "platform/TextFormat.h"
 #include "profiles/LangText.h"
@@ -189,6 +191,27 @@ TEST(LanguageFiles, EveryTextTheProgramShowsIsThereInEveryLanguage) {
     }
     for (const QString& key : kLightKeys) {
       const QString text = Text(language, "LIGHT", key);
+      EXPECT_FALSE(text.isEmpty() || text == "#Error")
+          << qPrintable(Name(language)) << ": " << qPrintable(key);
+    }
+  }
+}
+
+// The same, straight from the program's key catalogue and its lists.
+TEST(LanguageFiles, EveryNameTheKeyCatalogueUsesIsThere) {
+  QStringList keys;
+  auto add = [&keys](std::string_view key) {
+    if (!key.empty()) keys << QString::fromLatin1(key.data(), static_cast<qsizetype>(key.size()));
+  };
+  for (int row = 0; row < kCatalogueRowCount; ++row)
+    add(CatalogueEntry(static_cast<uint16_t>(row)).textKey);
+  for (int i = 0; i < kMediaCount; ++i) add(MediaAt(i).textKey);
+  for (int i = 0; i < kKeyboardFunctionCount; ++i) add(KeyboardFunctionTextKey(i));
+  for (int i = 0; i < kMouseChoiceCount; ++i) add(MouseChoiceAt(i).textKey);
+  ASSERT_FALSE(keys.isEmpty());
+  for (int language = 0; language < kLanguages; ++language) {
+    for (const QString& key : keys) {
+      const QString text = Text(language, "TEXT", key);
       EXPECT_FALSE(text.isEmpty() || text == "#Error")
           << qPrintable(Name(language)) << ": " << qPrintable(key);
     }

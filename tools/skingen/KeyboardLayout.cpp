@@ -3,6 +3,8 @@
 #include <QString>
 #include <cmath>
 
+#include "keys/KeyCatalogue.h"
+
 namespace raderu::skingen {
 namespace {
 
@@ -153,12 +155,6 @@ Control Key(QString name, QRect rect, Face face, QString legend, QString legend2
 
 }  // namespace
 
-uint16_t CatalogueRow(uint16_t keyId) {
-  if (keyId < 0x100) return keyId;
-  if (keyId < 0x200) return static_cast<uint16_t>((keyId - 128) % 256);
-  return static_cast<uint16_t>(keyId - 256);
-}
-
 void AppendKeyboard(std::vector<Control>& controls, QPoint origin) {
   // Bank lamp above the G keys; nine G keys, then the six D keys, three to a row.
   controls.push_back(Key("LOCK_AB", KeyRect(origin, 0, 0, 3, 1), Face::BankLamp, "A", "B"));
@@ -176,6 +172,7 @@ void AppendKeyboard(std::vector<Control>& controls, QPoint origin) {
   }
   for (const KeyRow& row : Rows()) {
     for (const BoardKey& k : row.keys) {
+      // A key button's record is named after the catalogue row of its key.
       const QString name = k.name ? QString::fromLatin1(k.name)
                                   : QStringLiteral("KEY_%1")
                                         .arg(CatalogueRow(k.keyId), 3, 16, QLatin1Char('0'))

@@ -14,9 +14,6 @@ namespace raderu::skingen {
 inline constexpr int kKeyUnit = 38;
 inline constexpr int kKeyGap = 3;
 
-// The catalogue row that names a key's layout record ("KEY_%03X").
-uint16_t CatalogueRow(uint16_t keyId);
-
 // Appends the keys and lamps with origin as the top-left corner of the G-key block's row 0.
 void AppendKeyboard(std::vector<Control>& controls, QPoint origin);
 
