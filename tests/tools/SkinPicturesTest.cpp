@@ -170,7 +170,8 @@ TEST(SkinPictures, ArrowRecordsPointIntoTheArrowPicture) {
 }
 
 TEST(SkinPictures, TrayIconsAreSquarePngPictures) {
-  for (const char* name : {"tray_nokeyboard.png", "tray_keyboard.png", "tray_activity.png"}) {
+  for (const char* name :
+       {"tray_nokeyboard.png", "tray_keyboard.png", "tray_activity.png", "app_icon.png"}) {
     const QImage icon = LoadSkinPicture(name);
     ASSERT_FALSE(icon.isNull()) << name;
     EXPECT_EQ(icon.width(), icon.height()) << name;

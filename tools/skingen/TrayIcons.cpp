@@ -14,11 +14,12 @@ namespace {
 using namespace theme;
 
 // A dark tile keeps the keyboard readable on light and dark panels alike.
-QImage Icon(const QColor& keyboard, bool activity) {
-  QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+QImage Icon(const QColor& keyboard, bool activity, int size = 64) {
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing, true);
+  p.scale(size / 64.0, size / 64.0);
   p.setPen(QPen(kCardEdge, 2));
   p.setBrush(kCard);
   p.drawRoundedRect(QRectF(3, 3, 58, 58), 14, 14);
@@ -42,6 +43,7 @@ bool WriteTrayIcons(const QString& skinFolder, QStringList& errors) {
   bool ok = SavePicture(Icon(kLegendDim, false), folder + "tray_nokeyboard.png", errors);
   ok = SavePicture(Icon(kAccent, false), folder + "tray_keyboard.png", errors) && ok;
   ok = SavePicture(Icon(kAccent, true), folder + "tray_activity.png", errors) && ok;
+  ok = SavePicture(Icon(kAccent, false, 256), folder + "app_icon.png", errors) && ok;
   return ok;
 }
 
