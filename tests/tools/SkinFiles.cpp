@@ -1,12 +1,16 @@
 #include "SkinFiles.h"
 
 #include <QFile>
+#include <QPainter>
+#include <QPixmap>
 #include <QRegularExpression>
 
 #include "platform/ExeFolder.h"
 #include "platform/PrivateProfile.h"
 #include "profiles/IniFile.h"
 #include "profiles/SkinLayout.h"
+#include "skin/SkinPictures.h"
+#include "skin/SkinRegion.h"
 
 namespace raderu::skintest {
 namespace {
@@ -68,8 +72,30 @@ std::optional<QRect> LayoutRecord(const QString& skinIni, const QString& key,
   return QRect(info.x, info.y, info.w, info.h);
 }
 
-QImage LoadSkinPicture(const QString& name) {
-  return QImage(SkinFolder() + '/' + name);
+QImage SkinPicture(const QString& name) {
+  return LoadSkinPicture(PathOf(SkinFolder() + '/' + name));
+}
+
+QSize WindowSize(const QString& skinIni) {
+  const std::optional<QString> main = IniValue(SkinFolder() + '/' + skinIni, "SCREEN", "Main");
+  return main ? SkinPicture(*main).size() : QSize();
+}
+
+QImage StateSurface(const QString& name, QSize windowSize) {
+  QPixmap surface;
+  if (LoadStateSurface(PathOf(SkinFolder() + '/' + name), windowSize, surface) != SkinStatus::kOk) {
+    return {};
+  }
+  QImage image(surface.size(), QImage::Format_RGB32);
+  image.fill(Qt::black);
+  QPainter painter(&image);
+  painter.drawPixmap(0, 0, surface);
+  return image;
+}
+
+QRegion WindowRegion(const QString& skinIni) {
+  const std::optional<QString> mask = IniValue(SkinFolder() + '/' + skinIni, "SCREEN", "Mask");
+  return mask ? RegionFromMask(SkinPicture(*mask)) : QRegion();
 }
 
 }  // namespace raderu::skintest

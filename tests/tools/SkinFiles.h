@@ -1,8 +1,10 @@
 #pragma once
 // Reading the generated files the way the program reads them: from the folder of the running
-// executable, through INI lookups with the program's semantics.
+// executable, through the program's INI lookups, picture loader, state surfaces and window
+// shape.
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -29,6 +31,17 @@ inline bool IsUnused(const QRect& r) {
   return r.x() == 1 && r.y() == 1;
 }
 
-QImage LoadSkinPicture(const QString& name);
+// A picture of the skin folder as the program decodes it (null when missing or undecodable).
+QImage SkinPicture(const QString& name);
+
+// The window's size: the size of its background picture.
+QSize WindowSize(const QString& skinIni);
+
+// A state picture as the program turns it into the surface controls copy from, for a window
+// of the given size (RGB, unpainted parts black).
+QImage StateSurface(const QString& name, QSize windowSize);
+
+// The window's shape built from its mask.
+QRegion WindowRegion(const QString& skinIni);
 
 }  // namespace raderu::skintest

@@ -11,11 +11,6 @@
 namespace raderu::skintest {
 namespace {
 
-QSize WindowSize(const QString& ini) {
-  const std::optional<QString> main = IniValue(SkinFolder() + '/' + ini, "SCREEN", "Main");
-  return main ? LoadSkinPicture(*main).size() : QSize();
-}
-
 // Every record of the window that places something: the expected keys and any the skin adds.
 std::map<QString, QRect> UsedRecords(const ExpectedWindow& w) {
   std::map<QString, QRect> used;
@@ -49,8 +44,8 @@ TEST(SkinLayout, EveryWindowNamesItsBackgroundAndMask) {
     const std::optional<QString> main = IniValue(ini, "SCREEN", "Main");
     const std::optional<QString> mask = IniValue(ini, "SCREEN", "Mask");
     ASSERT_TRUE(main && mask) << qPrintable(w.ini);
-    const QImage background = LoadSkinPicture(*main);
-    const QImage maskPicture = LoadSkinPicture(*mask);
+    const QImage background = SkinPicture(*main);
+    const QImage maskPicture = SkinPicture(*mask);
     ASSERT_FALSE(background.isNull()) << qPrintable(*main);
     ASSERT_FALSE(maskPicture.isNull()) << qPrintable(*mask);
     EXPECT_EQ(background.size(), maskPicture.size()) << qPrintable(w.ini);
@@ -122,20 +117,15 @@ TEST(SkinLayout, SmallDialogsDoNotOverlap) {
 // on the window, and the corners are rounded off.
 TEST(SkinLayout, MasksKeepEveryControlOnTheWindow) {
   for (const ExpectedWindow& w : AllWindows()) {
-    const QString ini = SkinFolder() + '/' + w.ini;
-    const QImage mask = LoadSkinPicture(IniValue(ini, "SCREEN", "Mask").value_or(QString()))
-                            .convertToFormat(QImage::Format_RGB32);
-    ASSERT_FALSE(mask.isNull()) << qPrintable(w.ini);
-    const QRgb white = qRgb(255, 255, 255);
-    EXPECT_EQ(mask.pixel(0, 0), white) << qPrintable(w.ini) << ": corner not cut";
-    EXPECT_EQ(mask.pixel(mask.width() - 1, mask.height() - 1), white) << qPrintable(w.ini);
-    EXPECT_NE(mask.pixel(mask.width() / 2, mask.height() / 2), white) << qPrintable(w.ini);
+    const QRegion shape = WindowRegion(w.ini);
+    const QSize size = WindowSize(w.ini);
+    ASSERT_FALSE(shape.isEmpty()) << qPrintable(w.ini);
+    EXPECT_FALSE(shape.contains(QPoint(0, 0))) << qPrintable(w.ini) << ": corner not cut";
+    EXPECT_FALSE(shape.contains(QPoint(size.width() - 1, size.height() - 1))) << qPrintable(w.ini);
+    EXPECT_TRUE(shape.contains(QPoint(size.width() / 2, size.height() / 2))) << qPrintable(w.ini);
     for (const auto& [key, rect] : UsedRecords(w)) {
-      int cut = 0;
-      for (int y = rect.top(); y <= rect.bottom(); ++y) {
-        for (int x = rect.left(); x <= rect.right(); ++x) cut += mask.pixel(x, y) == white;
-      }
-      EXPECT_EQ(cut, 0) << qPrintable(w.ini) << ": " << qPrintable(key) << " is cut by the mask";
+      EXPECT_TRUE(QRegion(rect).subtracted(shape).isEmpty())
+          << qPrintable(w.ini) << ": " << qPrintable(key) << " is cut by the mask";
     }
   }
 }

@@ -20,12 +20,17 @@ int Difference(QRgb a, QRgb b) {
 }
 
 QImage Background(const ExpectedWindow& w) {
-  return LoadSkinPicture(IniValue(SkinFolder() + '/' + w.ini, "SCREEN", "Main").value_or(""))
+  return SkinPicture(IniValue(SkinFolder() + '/' + w.ini, "SCREEN", "Main").value_or(""))
       .convertToFormat(QImage::Format_RGB32);
 }
 
-QImage Picture(const QString& name) {
-  return LoadSkinPicture(name).convertToFormat(QImage::Format_RGB32);
+// A state picture of the window as its controls see it.
+QImage Surface(const ExpectedWindow& w, const QString& name) {
+  return StateSurface(name, WindowSize(w.ini));
+}
+
+QImage MainSurface(const QString& name) {
+  return Surface(MainWindow(), name);
 }
 
 bool DiffersInside(const QImage& a, const QImage& b, const QRect& r) {
@@ -51,23 +56,24 @@ TEST(SkinPictures, StatePicturesCoverTheirWindow) {
     const QSize size = Background(w).size();
     ASSERT_FALSE(size.isEmpty()) << qPrintable(w.ini);
     for (const QString& name : w.pictures) {
-      const QImage picture = LoadSkinPicture(name);
+      const QImage picture = SkinPicture(name);
       ASSERT_FALSE(picture.isNull()) << qPrintable(name);
       EXPECT_GE(picture.width(), size.width()) << qPrintable(name);
       EXPECT_GE(picture.height(), size.height()) << qPrintable(name);
     }
   }
-  EXPECT_FALSE(LoadSkinPicture("Arrow.jpg").isNull());
+  EXPECT_FALSE(SkinPicture("Arrow.jpg").isNull());
 }
 
-// Buttons copy their rectangle out of the state pictures at their layout position, so
-// whatever a state picture adds to the background must lie inside some button's rectangle.
+// Buttons copy their rectangle out of the state surfaces at their layout position, so whatever
+// a state picture adds to the background, once loaded, must lie inside some button's
+// rectangle — and the surface must show the background everywhere else in the window.
 TEST(SkinPictures, StatePicturesDrawOnlyWhereButtonsAre) {
   for (const ExpectedWindow& w : AllWindows()) {
     const QImage background = Background(w);
     const std::vector<QRect> rects = ButtonRects(w);
     for (const QString& name : w.pictures) {
-      const QImage picture = Picture(name);
+      const QImage picture = Surface(w, name);
       int stray = 0;
       QPoint first;
       for (int y = 0; y < background.height(); ++y) {
@@ -89,8 +95,8 @@ TEST(SkinPictures, StatePicturesDrawOnlyWhereButtonsAre) {
 TEST(SkinPictures, EveryButtonShowsWhenThePointerIsOverIt) {
   for (const ExpectedWindow& w : AllWindows()) {
     const QString prefix = w.pictures.first().section('_', 0, -2);
-    const QImage normal = Picture(prefix + "_normal.jpg");
-    const QImage over = Picture(prefix + "_over.jpg");
+    const QImage normal = Surface(w, prefix + "_normal.jpg");
+    const QImage over = Surface(w, prefix + "_over.jpg");
     for (const QString& key : w.buttons) {
       // The title and view pictures are disabled buttons: they never light up.
       if (key == "CONTROL_TITLE" || key == "CONTROL_MASK") continue;
@@ -102,10 +108,10 @@ TEST(SkinPictures, EveryButtonShowsWhenThePointerIsOverIt) {
 }
 
 TEST(SkinPictures, KeysShowTheirAssignedLookAndColourViewMarks) {
-  const QImage normal = Picture("main_normal.jpg");
-  const QImage chosen = Picture("main_disable.jpg");
-  const QImage unmarked = Picture("main_color0.jpg");
-  const QImage marked = Picture("main_color1.jpg");
+  const QImage normal = MainSurface("main_normal.jpg");
+  const QImage chosen = MainSurface("main_disable.jpg");
+  const QImage unmarked = MainSurface("main_color0.jpg");
+  const QImage marked = MainSurface("main_color1.jpg");
   QStringList keys = KeyButtonKeys();
   keys.removeAll("KEY_FN");
   for (const QString& key : keys + QStringList{"FUNC_REPORT1", "FUNC_REPORT4", "FUNC_PROFILE2"}) {
@@ -126,7 +132,8 @@ TEST(SkinPictures, TheKeySettingViewPictureShowsEachView) {
                             "function_normal.jpg"};
   for (int a = 0; a < sets.size(); ++a) {
     for (int b = a + 1; b < sets.size(); ++b) {
-      EXPECT_TRUE(DiffersInside(Picture(sets[a]), Picture(sets[b]), view))
+      EXPECT_TRUE(DiffersInside(Surface(KeySettingWindow(), sets[a]),
+                                Surface(KeySettingWindow(), sets[b]), view))
           << qPrintable(sets[a]) << " and " << qPrintable(sets[b]);
     }
   }
@@ -134,10 +141,10 @@ TEST(SkinPictures, TheKeySettingViewPictureShowsEachView) {
 
 TEST(SkinPictures, PictureControlsHaveTheSizeOfTheirPictures) {
   for (const PictureControl& c : LightingPictureControls()) {
-    const QSize size = LoadSkinPicture(c.pictures.first()).size();
+    const QSize size = SkinPicture(c.pictures.first()).size();
     ASSERT_FALSE(size.isEmpty()) << qPrintable(c.pictures.first());
     for (const QString& name : c.pictures) {
-      const QImage picture = LoadSkinPicture(name);
+      const QImage picture = SkinPicture(name);
       ASSERT_FALSE(picture.isNull()) << qPrintable(name);
       EXPECT_EQ(picture.size(), size) << qPrintable(name);
     }
@@ -152,34 +159,40 @@ TEST(SkinPictures, PictureControlsHaveTheSizeOfTheirPictures) {
 TEST(SkinPictures, PicturesOfTwoStatesDiffer) {
   for (const PictureControl& c : LightingPictureControls()) {
     for (int i = 0; i + 1 < c.pictures.size(); i += 2) {
-      const QImage a = Picture(c.pictures[i]);
-      const QImage b = Picture(c.pictures[i + 1]);
+      const QImage a = SkinPicture(c.pictures[i]).convertToFormat(QImage::Format_RGB32);
+      const QImage b = SkinPicture(c.pictures[i + 1]).convertToFormat(QImage::Format_RGB32);
       EXPECT_TRUE(DiffersInside(a, b, a.rect()))
           << qPrintable(c.pictures[i]) << " and " << qPrintable(c.pictures[i + 1]);
     }
   }
 }
 
-TEST(SkinPictures, ArrowRecordsPointIntoTheArrowPicture) {
-  const QRect sprite = LoadSkinPicture("Arrow.jpg").rect();
+// The arrow picture is loaded like a state picture; each sprite record must show an arrow.
+TEST(SkinPictures, ArrowRecordsPointAtArrows) {
+  const QImage sprite = MainSurface("Arrow.jpg");
+  ASSERT_FALSE(sprite.isNull());
   for (const QString& key : ArrowSpriteKeys()) {
     const std::optional<QRect> r = LayoutRecord("Main.ini", key, "BUTTONINFO2");
     ASSERT_TRUE(r) << qPrintable(key);
-    EXPECT_TRUE(sprite.contains(*r)) << qPrintable(key);
+    ASSERT_TRUE(sprite.rect().contains(*r)) << qPrintable(key);
+    const QImage plain(r->size(), QImage::Format_RGB32);
+    QImage ground = plain;
+    ground.fill(sprite.pixel(sprite.width() - 1, sprite.height() - 1));
+    EXPECT_TRUE(DiffersInside(sprite.copy(*r), ground, ground.rect())) << qPrintable(key);
   }
 }
 
 TEST(SkinPictures, TrayIconsAreSquarePngPictures) {
   for (const char* name :
        {"tray_nokeyboard.png", "tray_keyboard.png", "tray_activity.png", "app_icon.png"}) {
-    const QImage icon = LoadSkinPicture(name);
+    const QImage icon = SkinPicture(name);
     ASSERT_FALSE(icon.isNull()) << name;
     EXPECT_EQ(icon.width(), icon.height()) << name;
     EXPECT_GE(icon.width(), 32) << name;
     EXPECT_TRUE(icon.hasAlphaChannel()) << name;
   }
-  EXPECT_NE(LoadSkinPicture("tray_keyboard.png"), LoadSkinPicture("tray_nokeyboard.png"));
-  EXPECT_NE(LoadSkinPicture("tray_keyboard.png"), LoadSkinPicture("tray_activity.png"));
+  EXPECT_NE(SkinPicture("tray_keyboard.png"), SkinPicture("tray_nokeyboard.png"));
+  EXPECT_NE(SkinPicture("tray_keyboard.png"), SkinPicture("tray_activity.png"));
 }
 
 }  // namespace

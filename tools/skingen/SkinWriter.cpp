@@ -90,11 +90,28 @@ QImage Mask(const WindowSkin& w) {
   return image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
 }
 
-QImage Sprite(const WindowSkin& w) {
-  QRect bounds;
-  for (const Record2& r : w.records2) bounds = bounds.united(r.rect);
-  QImage image(bounds.size() + QSize(bounds.x(), bounds.y()), QImage::Format_RGB32);
+// The program draws a state picture into a square as wide as the window plus 100 pixels,
+// whatever the picture's own size. A picture of exactly that square is drawn one to one, so
+// the window's look sits in its top-left corner and the rest is plain background.
+QImage StateCanvas(const WindowSkin& w) {
+  const int side = w.size.width() + 100;
+  QImage image(side, side, QImage::Format_RGB32);
   image.fill(kWindow);
+  return image;
+}
+
+QImage DrawStatePicture(const WindowSkin& w, const QImage& background,
+                        const StatePicture& picture) {
+  QImage image = StateCanvas(w);
+  QPainter p(&image);
+  p.drawImage(0, 0, background);
+  for (const Control& c : w.controls) DrawControlFace(p, w, c, picture);
+  return image;
+}
+
+// Loaded like a state picture, so it takes the same square.
+QImage Sprite(const WindowSkin& w) {
+  QImage image = StateCanvas(w);
   QPainter p(&image);
   for (const Record2& r : w.records2) DrawSymbolButton(p, r.rect, r.glyph, r.picture);
   return image;
@@ -165,11 +182,7 @@ bool WriteWindowSkin(const WindowSkin& w, const QString& skinFolder, QStringList
   bool ok = SavePicture(background, folder + w.background, errors);
   ok = SavePicture(Mask(w), folder + w.mask, errors) && ok;
   for (const StatePicture& picture : w.pictures) {
-    QImage image = background.copy();
-    QPainter p(&image);
-    for (const Control& c : w.controls) DrawControlFace(p, w, c, picture);
-    p.end();
-    ok = SavePicture(image, folder + picture.file, errors) && ok;
+    ok = SavePicture(DrawStatePicture(w, background, picture), folder + picture.file, errors) && ok;
   }
   if (!w.spriteFile.isEmpty()) ok = SavePicture(Sprite(w), folder + w.spriteFile, errors) && ok;
   return WriteFile(IniText(w), folder + w.iniName, errors) && ok;
