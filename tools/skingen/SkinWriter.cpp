@@ -90,9 +90,10 @@ QImage Mask(const WindowSkin& w) {
   return image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
 }
 
-// The program draws a state picture into a square as wide as the window plus 100 pixels,
-// whatever the picture's own size. A picture of exactly that square is drawn one to one, so
-// the window's look sits in its top-left corner and the rest is plain background.
+// A state surface is the window plus 100 pixels each way. The program draws a picture into it
+// at the picture's own size; the window's original rule instead stretches it over a square as
+// wide as the surface. A picture of exactly that square lands one to one under both, with the
+// window's look in its top-left corner and plain background around it.
 QImage StateCanvas(const WindowSkin& w) {
   const int side = w.size.width() + 100;
   QImage image(side, side, QImage::Format_RGB32);
