@@ -91,7 +91,7 @@ QImage Mask(const WindowSkin& w) {
 }
 
 // A state surface is the window plus 100 pixels each way. The program draws a picture into it
-// at the picture's own size; the window's original rule instead stretches it over a square as
+// at the picture's own size; a loader may instead stretch it over a square as
 // wide as the surface. A picture of exactly that square lands one to one under both, with the
 // window's look in its top-left corner and plain background around it.
 QImage StateCanvas(const WindowSkin& w) {
