@@ -91,9 +91,9 @@ QImage Mask(const WindowSkin& w) {
 }
 
 // A state surface is the window plus 100 pixels each way. The program draws a picture into it
-// at the picture's own size; a loader may instead stretch it over a square as
-// wide as the surface. A picture of exactly that square lands one to one under both, with the
-// window's look in its top-left corner and plain background around it.
+// at the picture's own size; a loader may instead stretch it over a square as wide as the
+// surface. A picture of exactly that square lands one to one under both, with the window's
+// look in its top-left corner and plain background around it.
 QImage StateCanvas(const WindowSkin& w) {
   const int side = w.size.width() + 100;
   QImage image(side, side, QImage::Format_RGB32);
