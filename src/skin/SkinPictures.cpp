@@ -24,8 +24,10 @@ SkinStatus LoadStateSurface(const std::filesystem::path& file, QSize clientSize,
   pixmap.fill(Qt::transparent);
   const QImage picture = LoadSkinPicture(file);
   if (!picture.isNull()) {
+    // The picture keeps its own size: controls copy their rectangles out of it at their
+    // layout positions, so stretching it would show them the wrong parts.
     QPainter painter(&pixmap);
-    painter.drawImage(QRect(0, 0, size.width(), size.width()), picture);
+    painter.drawImage(QPoint(0, 0), picture);
   }
   surface = pixmap;
   return SkinStatus::kOk;

@@ -19,7 +19,7 @@ QImage LoadSkinPicture(const std::filesystem::path& file);
 // A state surface is the dialog's client area plus 100 pixels in width and in height.
 QSize StateSurfaceSize(QSize clientSize);
 
-// The state picture drawn into the square of the surface's width at (0, 0). A missing or
+// The state picture drawn at its own size at (0, 0). A missing or
 // undecodable picture leaves the surface unpainted (transparent), so the controls cut from
 // it stay blank. kEndProgram only when the surface itself cannot be allocated.
 [[nodiscard]] SkinStatus LoadStateSurface(const std::filesystem::path& file, QSize clientSize,

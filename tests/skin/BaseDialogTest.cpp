@@ -145,11 +145,11 @@ TEST_F(BaseDialogTest, OkFreesThePicturesAndCloses) {
   EXPECT_EQ(finished.at(0).at(0).toInt(), QDialog::Accepted);
 }
 
-TEST_F(BaseDialogTest, StatePicturesFillASquareOfTheSurfaceWidth) {
+TEST_F(BaseDialogTest, StatePicturesKeepTheirOwnSizeInTheSurface) {
   CBaseDialog dialog(102, nullptr, dir / "Main.ini", dir.path());
   ASSERT_EQ(dialog.SkinWindow(), SkinStatus::kOk);
-  // 110 x 106 surface; a 55 x 55 picture, left half red and right half blue, is drawn into
-  // the 110 x 110 square at (0, 0) and cut at the surface's bottom.
+  // 110 x 106 surface; a 55 x 55 picture, left half red and right half blue, lies at (0, 0)
+  // unscaled, so a control at (30, 10) copies exactly the picture's pixels there.
   QImage picture = SolidImage(QSize(55, 55), Qt::red);
   for (int y = 0; y < 55; ++y) {
     for (int x = 28; x < 55; ++x) picture.setPixelColor(x, y, Qt::blue);
@@ -160,9 +160,11 @@ TEST_F(BaseDialogTest, StatePicturesFillASquareOfTheSurfaceWidth) {
   EXPECT_EQ(surface.size(), QSize(110, 106));
   const QImage image = surface.toImage();
   EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::red));
-  EXPECT_EQ(image.pixelColor(50, 105), QColor(Qt::red));
-  EXPECT_EQ(image.pixelColor(60, 0), QColor(Qt::blue));
-  EXPECT_EQ(image.pixelColor(109, 105), QColor(Qt::blue));
+  EXPECT_EQ(image.pixelColor(27, 54), QColor(Qt::red));
+  EXPECT_EQ(image.pixelColor(28, 0), QColor(Qt::blue));
+  EXPECT_EQ(image.pixelColor(54, 54), QColor(Qt::blue));
+  EXPECT_EQ(image.pixelColor(60, 10).alpha(), 0);
+  EXPECT_EQ(image.pixelColor(10, 60).alpha(), 0);
 
   QPixmap missing;
   ASSERT_EQ(dialog.LoadStatePicture(dir / "none.jpg", missing), SkinStatus::kOk);
@@ -175,7 +177,7 @@ TEST_F(BaseDialogTest, StateSurfacesOfADialogByPrefix) {
   StateSurfaces surfaces;
   ASSERT_EQ(LoadStateSurfaces(dir.path(), "Profile", QSize(10, 6), surfaces), SkinStatus::kOk);
   EXPECT_EQ(surfaces.over.size(), QSize(110, 106));
-  const QColor over = surfaces.over.toImage().pixelColor(50, 50);
+  const QColor over = surfaces.over.toImage().pixelColor(2, 2);
   EXPECT_LT(over.red(), 30);
   EXPECT_GT(over.green(), 220);
   EXPECT_EQ(surfaces.normal.toImage().pixelColor(50, 50).alpha(), 0);
