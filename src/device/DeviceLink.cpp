@@ -1,0 +1,83 @@
+#include "device/DeviceLink.h"
+
+#include "app/AppPaths.h"
+#include "app/AppState.h"
+#include "device/LinkUnits.h"
+
+namespace raderu {
+namespace {
+
+// The link whose units are open: the library's callback carries no context of its own.
+std::atomic<CDeviceLink*> gNotifiedLink{nullptr};
+
+}  // namespace
+
+CDeviceLink::CDeviceLink(TransactTiming timing)
+    : timing_(timing), presenceRuns_([this](int count) {
+        if (PresenceHandler* handler = presenceHandler_.load()) handler->OnKeyboardPresence(count);
+      }) {}
+
+CDeviceLink::~CDeviceLink() {
+  CDeviceLink* self = this;
+  gNotifiedLink.compare_exchange_strong(self, nullptr);
+}
+
+int32_t CDeviceLink::LinkCallback(const ZurazidEvent* event) {
+  CDeviceLink* link = gNotifiedLink.load();
+  return link != nullptr ? link->OnLinkEvent(event) : 1;
+}
+
+LinkLoadResult CDeviceLink::Load() { return Load(Paths().deviceLibraryPath); }
+
+LinkLoadResult CDeviceLink::Load(const std::filesystem::path& libraryPath) {
+  const LinkLoadResult result = LoadDeviceLibrary(libraryPath, functions_);
+  loaded_ = result == LinkLoadResult::kReady;
+  return result;
+}
+
+void* CDeviceLink::ResolveLibraryName(const char* name) const {
+  return ResolveDeviceLibraryName(functions_, name);
+}
+
+uint32_t CDeviceLink::CheckValue(const ZurazidUnit& unit, ZurazidCallback callback, uint32_t tag,
+                                 const uint8_t* data, uint32_t size) const {
+  return ZurazidCheckValue(&unit, callback, tag, data, size);
+}
+
+void CDeviceLink::OpenUnits() {
+  if (!loaded_) return;
+  ledState_ = kInitialLedState;
+  gNotifiedLink = this;
+  AppState& state = TheAppState();
+  OpenUnit(kConsumerUnit, kConsumerTag, state.consumerUnitId);
+  OpenUnit(kControlUnit, kControlTag, state.controlUnitId);
+}
+
+void CDeviceLink::OpenUnit(const ZurazidUnit& unit, uint32_t tag, std::atomic<int32_t>& unitId) {
+  functions_.DeleteRequestFromUnitId(unitId.load());
+  int32_t id = 0;
+  functions_.RequestAsyncRead(&unit, &LinkCallback, tag,
+                              CheckValue(unit, &LinkCallback, tag, nullptr, 0), &id);
+  unitId = id;
+}
+
+int CDeviceLink::KeyboardCount() {
+  if (!loaded_) return 0;
+  return functions_.RequestGetDeviceCount(&kControlUnit, nullptr, 0,
+                                          CheckValue(kControlUnit, nullptr, 0, nullptr, 0),
+                                          nullptr);
+}
+
+void CDeviceLink::EndLibrary() {
+  if (!loaded_.exchange(false)) return;
+  functions_.End();
+}
+
+CDeviceLink& TheDeviceLink() {
+  // Lives until the process ends: threads of the library and presence runs may still use it
+  // while static objects are destroyed.
+  static CDeviceLink* link = new CDeviceLink();
+  return *link;
+}
+
+}  // namespace raderu

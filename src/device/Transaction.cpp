@@ -1,0 +1,55 @@
+// The request-answer transaction of CDeviceLink.
+#include <thread>
+
+#include "device/DeviceLink.h"
+#include "device/LinkUnits.h"
+
+namespace raderu {
+
+TransactResult CDeviceLink::Transact(std::span<const uint8_t> request, std::span<uint8_t> answer,
+                                     uint32_t& received) {
+  received = 0;
+  if (!IsKeyboardPresent()) return TransactResult::kNoKeyboard;
+  const ReportPacket packet = ReportPacket::From(request);
+  const uint32_t check = CheckValue(kControlUnit, nullptr, 0, packet.bytes.data(), kReportSize);
+  const uint8_t command = packet.Command();
+
+  std::lock_guard transaction(transactionLock_);
+  for (int attempts = 0;;) {
+    answer_.Expect(answer);
+    if (functions_.RequestWriteOne(&kControlUnit, nullptr, 0, packet.bytes.data(), kReportSize,
+                                   check, nullptr) <= 0) {
+      answer_.StopWaiting();
+      return TransactResult::kWriteRefused;
+    }
+    const std::optional<uint32_t> length = answer_.Wait(timing_.answerWait);
+    answer_.StopWaiting();
+    // An answer too short to hold the echo is no answer; one too short to hold the status
+    // reports no error.
+    const bool echoed = length && *length > 3 && answer[3] == command;
+    const bool errorStatus =
+        echoed && *length > 7 && (answer[7] == kStatusFF || answer[7] == kStatusFE);
+    ++attempts;
+    if (echoed && (!errorStatus || attempts == kAttempts)) {
+      received = *length;
+      return TransactResult::kSuccess;
+    }
+    if (attempts == kAttempts) return TransactResult::kNoAnswer;
+    std::this_thread::sleep_for(timing_.retryPause);
+  }
+}
+
+int32_t CDeviceLink::SendWithoutAnswer(std::span<const uint8_t> data) {
+  if (!loaded_) return 0;
+  const ReportPacket packet = ReportPacket::From(data);
+  return functions_.RequestWriteOne(&kControlUnit, nullptr, 0, packet.bytes.data(), kReportSize,
+                                    CheckValue(kControlUnit, nullptr, 0, packet.bytes.data(),
+                                               kReportSize),
+                                    nullptr);
+}
+
+void CDeviceLink::OnControlData(const uint8_t* data, uint32_t size) {
+  if (data != nullptr) answer_.Deliver(data, size);
+}
+
+}  // namespace raderu

@@ -1,0 +1,80 @@
+#include "Library.h"
+
+#include <cstdlib>
+#include <mutex>
+
+#include "Diagnostics.h"
+#include "hid/HidBackend.h"
+#include "virtual/VirtualKeyboard.h"
+
+namespace zurazid {
+namespace {
+
+constexpr const char* kVirtualVariable = "ZURAZID_VIRTUAL";
+
+// Never destroyed: at process exit the library's threads may still be inside a callback
+// that waits for a program thread which is gone, so exit must not wait to join them.
+struct LibraryState {
+  std::mutex mutex;
+  std::shared_ptr<Backend> backend;
+  std::shared_ptr<vkb::VirtualKeyboard> virtualKeyboard;
+};
+LibraryState& State() {
+  static LibraryState* state = new LibraryState;
+  return *state;
+}
+
+// The program never calls End: what the virtual keyboard has not saved yet is saved here.
+__attribute__((destructor)) void SaveVirtualKeyboardAtExit() {
+  if (auto keyboard = CurrentVirtualKeyboard()) keyboard->Flush();
+}
+
+std::shared_ptr<vkb::VirtualKeyboard> OpenVirtualKeyboard(const char* path) {
+  vkb::ImageLoad load;
+  auto keyboard = vkb::VirtualKeyboard::Open(path, load);
+  if (load == vkb::ImageLoad::kNotAnImage) Log(1, "%s is not a virtual keyboard image", path);
+  if (load == vkb::ImageLoad::kFailed) Log(1, "cannot read or create %s", path);
+  return keyboard;
+}
+
+}  // namespace
+
+int32_t InitLibrary() {
+  LibraryState& state = State();
+  std::lock_guard lock(state.mutex);
+  if (state.backend) return 1;
+  const char* image = std::getenv(kVirtualVariable);
+  if (image != nullptr && *image != '\0') {
+    state.virtualKeyboard = OpenVirtualKeyboard(image);
+    state.backend = state.virtualKeyboard;
+  } else if (auto transport = hid::MakeHidapiTransport()) {
+    state.backend = std::make_shared<hid::HidBackend>(std::move(transport));
+  }
+  return state.backend ? 1 : 0;
+}
+
+int32_t EndLibrary() {
+  LibraryState& state = State();
+  std::shared_ptr<Backend> backend;
+  {
+    std::lock_guard lock(state.mutex);
+    backend.swap(state.backend);
+    state.virtualKeyboard.reset();
+  }
+  if (backend) backend->Shutdown();
+  return 1;
+}
+
+std::shared_ptr<Backend> CurrentBackend() {
+  LibraryState& state = State();
+  std::lock_guard lock(state.mutex);
+  return state.backend;
+}
+
+std::shared_ptr<vkb::VirtualKeyboard> CurrentVirtualKeyboard() {
+  LibraryState& state = State();
+  std::lock_guard lock(state.mutex);
+  return state.virtualKeyboard;
+}
+
+}  // namespace zurazid

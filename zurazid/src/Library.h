@@ -1,0 +1,21 @@
+#pragma once
+// The library's one backend, chosen by Init and released by End. Entry points hold a
+// reference while they run, so End can stop the backend without waiting for them.
+#include <cstdint>
+#include <memory>
+
+#include "Backend.h"
+
+namespace zurazid {
+
+namespace vkb {
+class VirtualKeyboard;
+}
+
+int32_t InitLibrary();
+int32_t EndLibrary();
+std::shared_ptr<Backend> CurrentBackend();
+// The virtual keyboard when it is the backend, else null.
+std::shared_ptr<vkb::VirtualKeyboard> CurrentVirtualKeyboard();
+
+}  // namespace zurazid
