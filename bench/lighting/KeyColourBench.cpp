@@ -32,7 +32,8 @@ struct Bench {
     SetAppPaths(paths);
     if (link.Load(ExecutableFolder() / "libZurazid.so") != LinkLoadResult::kReady) return;
     link.OpenUnits();
-    writeCalls = reinterpret_cast<ZurazidVirtualVoidFn>(link.ResolveLibraryName("ZurazidVirtualWriteCalls"));
+    writeCalls =
+        reinterpret_cast<ZurazidVirtualVoidFn>(link.ResolveLibraryName("ZurazidVirtualWriteCalls"));
     ready = writeCalls != nullptr && link.IsKeyboardPresent();
   }
 };
@@ -51,8 +52,8 @@ void Measure(benchmark::State& state, F&& once) {
   }
   const int32_t writesBefore = bench.writeCalls();
   for (auto _ : state) once();
-  state.counters["packets"] = benchmark::Counter(static_cast<double>(bench.writeCalls() - writesBefore),
-                                                 benchmark::Counter::kAvgIterations);
+  state.counters["packets"] = benchmark::Counter(
+      static_cast<double>(bench.writeCalls() - writesBefore), benchmark::Counter::kAvgIterations);
 }
 
 // Command 1, seven command-17 chunks of 54 bytes, command 2.

@@ -19,8 +19,8 @@ enum class ColourGroup : uint8_t {
 };
 
 enum class EffectWrites : uint8_t {
-  kEffect,                 // byte 0
-  kEffectAndMulticolour,   // byte 0, then byte 4 (multicolour as 0/1)
+  kEffect,                // byte 0
+  kEffectAndMulticolour,  // byte 0, then byte 4 (multicolour as 0/1)
 };
 
 struct EffectRow {

@@ -18,16 +18,22 @@ namespace {
 constexpr std::u16string_view kPresentSection = u"PRESENTMODE";
 constexpr std::u16string_view kNameSection = u"MODENAME";
 
-std::u16string Decimal(int64_t number) { return AsciiToUtf16(std::to_string(number)); }
+std::u16string Decimal(int64_t number) {
+  return AsciiToUtf16(std::to_string(number));
+}
 
-std::u16string LayoutSection(int layout) { return u"Mode" + Decimal(layout); }
+std::u16string LayoutSection(int layout) {
+  return u"Mode" + Decimal(layout);
+}
 
 std::u16string ColourText(uint32_t colour) {
   return Decimal(preview::RedOf(colour)) + u"," + Decimal(preview::GreenOf(colour)) + u"," +
          Decimal(preview::BlueOf(colour));
 }
 
-bool IsBlank(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+bool IsBlank(char16_t c) {
+  return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
 
 int ParseNumber(std::u16string_view text) {
   std::array<int, 1> number{};
@@ -47,7 +53,9 @@ std::filesystem::path KeyColorFilePath(int profile) {
   return WithSuffix(Paths().userColourPrefix, profile);
 }
 
-std::filesystem::path KeyColorTemplatePath() { return WithSuffix(Paths().colourTemplatePrefix, 3); }
+std::filesystem::path KeyColorTemplatePath() {
+  return WithSuffix(Paths().colourTemplatePrefix, 3);
+}
 
 int ParseNumberList(std::u16string_view text, std::span<int> out) {
   for (int& number : out) number = 0;
@@ -119,8 +127,9 @@ bool KeyColorFile::WriteTools(int layout, const UserTools& tools) const {
 KeyColourEntry KeyColorFile::ReadKeyEntry(int layout, int slot) const {
   std::array<int, 4> numbers{};
   ParseNumberList(ReadIniValue(path_, LayoutSection(layout), Decimal(slot), u"255,0,0,1"), numbers);
-  return {preview::Rgb(ColourPartOf(numbers[0]), ColourPartOf(numbers[1]), ColourPartOf(numbers[2])),
-          numbers[3] != 0};
+  return {
+      preview::Rgb(ColourPartOf(numbers[0]), ColourPartOf(numbers[1]), ColourPartOf(numbers[2])),
+      numbers[3] != 0};
 }
 
 bool KeyColorFile::WriteKeyEntry(int layout, int slot, const KeyColourEntry& entry) const {

@@ -23,7 +23,8 @@ bool KeyColorTable::Linked(int profile, int slot) const {
 }
 
 void KeyColorTable::SetLinked(int profile, int slot, bool linked) {
-  if (Valid(profile, slot)) linked_[static_cast<size_t>(profile)][static_cast<size_t>(slot)] = linked;
+  if (Valid(profile, slot))
+    linked_[static_cast<size_t>(profile)][static_cast<size_t>(slot)] = linked;
 }
 
 std::span<const uint8_t> KeyColorTable::ProfileBytes(int profile) const {

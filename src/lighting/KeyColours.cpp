@@ -18,13 +18,15 @@ void Lighting::SendKeyColorTable() {
   link_.BeginGroup();
   for (int chunk = 0; chunk < kChunkCount; ++chunk) {
     const int slot = chunk * kSlotsPerChunk;
-    link_.WriteKeyColours(profile, slot, colours.subspan(static_cast<size_t>(slot) * 3, kSlotsPerChunk * 3));
+    link_.WriteKeyColours(profile, slot,
+                          colours.subspan(static_cast<size_t>(slot) * 3, kSlotsPerChunk * 3));
   }
   link_.EndGroup();
 }
 
 void Lighting::ShowSlotColour(int slot, uint32_t colour) {
-  for (uint16_t controlId : ButtonsAtKeySlot(slot)) view_->SetKeyColourFrame(controlId, colour, true);
+  for (uint16_t controlId : ButtonsAtKeySlot(slot))
+    view_->SetKeyColourFrame(controlId, colour, true);
 }
 
 void Lighting::ShowKeyColours() {
@@ -52,7 +54,8 @@ bool Lighting::SetBaseColour(uint32_t colour) {
 void Lighting::RecomputeLinkedFlags() {
   for (int profile = 0; profile < kLightingProfileCount; ++profile) {
     const LightingSettings& block = image_[static_cast<size_t>(profile)];
-    const uint32_t linkedColour = preview::Rgb(block.linkedRed, block.linkedGreen, block.linkedBlue);
+    const uint32_t linkedColour =
+        preview::Rgb(block.linkedRed, block.linkedGreen, block.linkedBlue);
     ForEachButtonSlot([&](int slot) {
       keyColours_.SetLinked(profile, slot, keyColours_.Colour(profile, slot) == linkedColour);
     });

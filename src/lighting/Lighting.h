@@ -69,8 +69,8 @@ class Lighting {
   // Stores the effect; writes the bytes of its row (nothing for 19 or a number outside the
   // table).
   bool SelectEffect(int effect);
-  bool SetBrightness(int value);  // 0-4; nothing when unchanged
-  bool SetSpeed(int value);       // 0-4 (not the slider position); nothing when unchanged
+  bool SetBrightness(int value);         // 0-4; nothing when unchanged
+  bool SetSpeed(int value);              // 0-4 (not the slider position); nothing when unchanged
   bool SetDirection(uint8_t direction);  // kDirectionLeft or kDirectionRight
   // Both colour copies take the colour; multicolour goes off (byte 4 = 0, then bytes 5-7).
   void SetEffectColour(uint32_t colour);

@@ -54,7 +54,7 @@ static_assert(offsetof(LightingSettings, linkedRed) == kLinkedColourBytes);
 static_assert(offsetof(LightingSettings, reportRate) == kReportRateByte);
 static_assert(offsetof(LightingSettings, gridColour) == kGridColourByte);
 
-inline constexpr uint8_t kDirectionLeft = 0xFF;  // also up (effect 12) and spread (18)
+inline constexpr uint8_t kDirectionLeft = 0xFF;   // also up (effect 12) and spread (18)
 inline constexpr uint8_t kDirectionRight = 0x00;  // also down and converge
 inline constexpr int kMaxLevel = 4;               // brightness and speed run 0-4
 inline constexpr int kReportRateCount = 4;
@@ -66,7 +66,8 @@ static_assert(sizeof(LightingImage) == 126);
 
 // Restore-defaults writes bytes 0-34: effect 1, brightness 4, speed 2, direction right,
 // multicolour 0xFF, white, and zeros (report rate 0, grid colour red). Bytes 35-41 stay.
-inline constexpr std::array<uint8_t, 35> kDefaultLightingBlock = {1, 4, 2, 0x00, 0xFF, 0xFF, 0xFF, 0xFF};
+inline constexpr std::array<uint8_t, 35> kDefaultLightingBlock = {1,    4,    2,    0x00,
+                                                                  0xFF, 0xFF, 0xFF, 0xFF};
 
 // Bytes 12-43 of the device state block: the effects the keyboard supports, 0 for an empty
 // slot, in the keyboard's order.

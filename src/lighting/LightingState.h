@@ -17,8 +17,8 @@ struct LightingState {
   uint32_t colourA = 0;
   uint32_t colourB = 0;
   bool multicolour = false;
-  int reportRate = 0;  // 0-3
-  int gridColour = 0;  // 0-3
+  int reportRate = 0;         // 0-3
+  int gridColour = 0;         // 0-3
   bool lightingView = false;  // persisted as DengCheck
   EffectList effectList{};
   EffectIndexTable effectIndex;

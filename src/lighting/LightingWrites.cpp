@@ -9,7 +9,9 @@
 namespace raderu {
 namespace {
 
-std::span<const uint8_t> OneByte(const uint8_t& byte) { return {&byte, 1}; }
+std::span<const uint8_t> OneByte(const uint8_t& byte) {
+  return {&byte, 1};
+}
 
 }  // namespace
 

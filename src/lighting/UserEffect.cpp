@@ -9,7 +9,9 @@
 namespace raderu {
 namespace {
 
-bool ValidLayout(int layout) { return layout >= 0 && layout < kLayoutCount; }
+bool ValidLayout(int layout) {
+  return layout >= 0 && layout < kLayoutCount;
+}
 
 // Main keys and Fn; the G keys share a slot and are never painted.
 int PaintableSlot(uint16_t controlId) {
@@ -106,7 +108,8 @@ bool Lighting::RenameLayout(std::u16string_view text) {
 void Lighting::FillLayoutNames() {
   const KeyColorFile file = EditedFile();
   view_->ClearLayoutList();
-  for (int layout = 0; layout < kLayoutCount; ++layout) view_->AddLayoutName(file.ReadLayoutName(layout));
+  for (int layout = 0; layout < kLayoutCount; ++layout)
+    view_->AddLayoutName(file.ReadLayoutName(layout));
 }
 
 void Lighting::RefreshUserControls() {

@@ -10,7 +10,9 @@
 namespace raderu {
 namespace {
 
-bool In(const std::set<int>& effects, int effect) { return effects.count(effect) != 0; }
+bool In(const std::set<int>& effects, int effect) {
+  return effects.count(effect) != 0;
+}
 
 // Which controls the panel shows for which effect, and which effects write byte 4 too.
 TEST(EffectTable, RowsMatchThePanelsVisibilityAndWrites) {

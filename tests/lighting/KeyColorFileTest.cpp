@@ -100,9 +100,9 @@ TEST_F(KeyColorFileTest, KeyEntriesReadTheirLinkedFlag) {
     uint32_t colour;
     bool linked;
   };
-  const Case cases[] = {{1, Rgb(0, 0, 255), false}, {2, Rgb(1, 2, 3), true}, {3, Rgb(1, 2, 3), false},
-                        {4, Rgb(0, 0, 0), false},   {5, Rgb(255, 20, 30), true},
-                        {6, Rgb(255, 0, 0), true}};
+  const Case cases[] = {{1, Rgb(0, 0, 255), false},  {2, Rgb(1, 2, 3), true},
+                        {3, Rgb(1, 2, 3), false},    {4, Rgb(0, 0, 0), false},
+                        {5, Rgb(255, 20, 30), true}, {6, Rgb(255, 0, 0), true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.slot);
     const KeyColourEntry entry = file.ReadKeyEntry(3, c.slot);
@@ -143,7 +143,9 @@ TEST_F(KeyColorFileTest, AnEmptyNameIsStoredAsEmpty) {
 
 TEST_F(KeyColorFileTest, TemplateIsCopiedByteForByte) {
   // UTF-16LE with BOM and CR LF: the copies keep every byte.
-  constexpr char kBytes[] = "\xFF\xFE[\0M\0O\0D\0E\0N\0A\0M\0E\0]\0\r\0\n\0" "0\0=\0x\0";
+  constexpr char kBytes[] =
+      "\xFF\xFE[\0M\0O\0D\0E\0N\0A\0M\0E\0]\0\r\0\n\0"
+      "0\0=\0x\0";
   const std::string bytes(kBytes, sizeof kBytes - 1);
   WriteFile(KeyColorTemplatePath(), bytes);
   WriteFile(KeyColorFilePath(1), "old contents");

@@ -160,8 +160,8 @@ class LightingTest : public VirtualKeyboardTest {
   }
   std::string IniValue(const std::filesystem::path& file, std::string_view section,
                        std::string_view key, std::string_view defaultText = "<missing>") const {
-    return Utf16ToUtf8(ReadIniValue(file, AsciiToUtf16(section), AsciiToUtf16(key),
-                                    AsciiToUtf16(defaultText)));
+    return Utf16ToUtf8(
+        ReadIniValue(file, AsciiToUtf16(section), AsciiToUtf16(key), AsciiToUtf16(defaultText)));
   }
 
   RecordingLightingView view;

@@ -104,9 +104,9 @@ TEST_F(ReadBack, AttachSendsTheSelectedLayoutBeforeTheReads) {
   view.layoutNames = {u"stale"};
   ASSERT_EQ(lighting.LoadLightingFromDevice(LightingReadBack::kAttach), 0);
 
-  const Strings expected = {"3",          "1",          "1",          "17:512+54", "17:566+54",
-                            "17:620+54",  "17:674+54",  "17:728+54",  "17:782+54", "17:836+54",
-                            "2",          "5:0",        "5:42",       "5:84",      "2"};
+  const Strings expected = {"3",         "1",         "1",         "17:512+54", "17:566+54",
+                            "17:620+54", "17:674+54", "17:728+54", "17:782+54", "17:836+54",
+                            "2",         "5:0",       "5:42",      "5:84",      "2"};
   EXPECT_EQ(Sent(), expected);
   ASSERT_EQ(view.layoutNames.size(), 10u);
   EXPECT_EQ(view.layoutNames[2], u"Night");
@@ -157,7 +157,7 @@ TEST_F(ReadBack, FailedBlockReadKeepsThatBlock) {
   SetSettingsBytes(0, {2});
   SetSettingsBytes(42, {3});
   SetSettingsBytes(84, {4});
-  keyboard.InjectFault(ZURAZID_FAULT_NONE, 3, 0);  // state, command 1, block 0
+  keyboard.InjectFault(ZURAZID_FAULT_NONE, 3, 0);       // state, command 1, block 0
   keyboard.InjectFault(ZURAZID_FAULT_STATUS_FE, 3, 0);  // every attempt at block 1
   ASSERT_EQ(lighting.LoadLightingFromDevice(), 0);
   EXPECT_EQ(lighting.Image()[0].effect, 2);

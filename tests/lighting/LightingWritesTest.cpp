@@ -21,6 +21,7 @@ class LightingWrites : public LightingTest {};
 
 TEST_F(LightingWrites, EachChangeSendsItsBytesInOneGroup) {
   const auto none = [](Lighting&) {};
+  // clang-format off
   const WriteCase cases[] = {
       {"effect 10 writes only the effect", 0, none, [](Lighting& l) { l.SelectEffect(10); },
        {"1", "6:0=10", "2"}},
@@ -78,6 +79,7 @@ TEST_F(LightingWrites, EachChangeSendsItsBytesInOneGroup) {
        },
        {}},
   };
+  // clang-format on
   for (const WriteCase& c : cases) {
     SCOPED_TRACE(c.name);
     Lighting fresh(link, &view);

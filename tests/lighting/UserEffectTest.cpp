@@ -131,8 +131,9 @@ TEST_F(UserEffect, TableGoesOutInSevenChunksAtTheEditedProfilesAddresses) {
 }
 
 TEST_F(UserEffect, LoadingReadsMainKeysAndFnButNotTheGKeys) {
-  Load(2, "[PRESENTMODE]\nmode=4\n[Mode4]\ntool=1\njcolor=1,1,1\ncolor=2,2,2\n"
-          "0=10,0,0,0\n110=0,10,0,1\n125=0,0,10,1\n13=0,0,10,0\n");
+  Load(2,
+       "[PRESENTMODE]\nmode=4\n[Mode4]\ntool=1\njcolor=1,1,1\ncolor=2,2,2\n"
+       "0=10,0,0,0\n110=0,10,0,1\n125=0,0,10,1\n13=0,0,10,0\n");
   const KeyColorTable& table = lighting.KeyColours();
   EXPECT_EQ(lighting.UserEffect().layoutIndex, 4);
   EXPECT_EQ(lighting.UserEffect().tool, 1);
@@ -153,8 +154,8 @@ TEST_F(UserEffect, LoadingReadsMainKeysAndFnButNotTheGKeys) {
 TEST_F(UserEffect, LayoutIndexOutsideTheListStillReadsItsSection) {
   for (const char* mode : {"12", "-3", "99999999999"}) {
     SCOPED_TRACE(mode);
-    const std::string section = "Mode" + std::to_string(std::stoll(mode) > INT32_MAX ? INT32_MAX
-                                                                                     : std::stoll(mode));
+    const std::string section =
+        "Mode" + std::to_string(std::stoll(mode) > INT32_MAX ? INT32_MAX : std::stoll(mode));
     Load(0, std::string("[PRESENTMODE]\nmode=") + mode + "\n[" + section +
                 "]\ntool=1\njcolor=0,0,9\n64=1,2,3,0\n[MODENAME]\n2=Two\n");
     EXPECT_EQ(lighting.KeyColours().Colour(0, 64), Colour(1, 2, 3));
@@ -198,7 +199,8 @@ TEST_F(UserEffect, SelectingALayoutStoresLoadsSendsAndShowsIt) {
   EXPECT_EQ(view.layoutPosition, 3);
   EXPECT_EQ(view.baseColour, Colour(0, 0, 1));
   EXPECT_EQ(view.paintColour, Colour(0, 0, 2));
-  EXPECT_EQ(view.toolPictures, (std::pair<std::string, std::string>{"user1down.bmp", "user2up.bmp"}));
+  EXPECT_EQ(view.toolPictures,
+            (std::pair<std::string, std::string>{"user1down.bmp", "user2up.bmp"}));
   EXPECT_EQ(view.frames[kKeyA], Colour(7, 7, 7));
   EXPECT_EQ(view.frames[kKeyS], Colour(255, 0, 0));
   for (uint16_t gKey : kGKeyButtonIds) EXPECT_TRUE(view.frames.count(gKey)) << gKey;
@@ -224,7 +226,8 @@ TEST_F(UserEffect, ToolsShowTheirPicturesAndAreSaved) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tool);
     EXPECT_EQ(lighting.SelectTool(c.tool), c.accepted);
-    EXPECT_EQ(view.toolPictures, (std::pair<std::string, std::string>{c.paintPicture, c.basePicture}));
+    EXPECT_EQ(view.toolPictures,
+              (std::pair<std::string, std::string>{c.paintPicture, c.basePicture}));
     EXPECT_EQ(IniValue(UserFile(0), "Mode5", "tool"), c.stored);
   }
   EXPECT_EQ(Sent(), Strings{});
@@ -281,7 +284,8 @@ TEST_F(UserEffect, ResetCopiesTheTemplateAndReloads) {
   EXPECT_EQ(ReadFile(UserFile(2)), templateText);
   EXPECT_EQ(view.layoutNames[1], u"Blue");
   EXPECT_EQ(view.layoutPosition, 1);
-  EXPECT_EQ(view.toolPictures, (std::pair<std::string, std::string>{"user1up.bmp", "user2down.bmp"}));
+  EXPECT_EQ(view.toolPictures,
+            (std::pair<std::string, std::string>{"user1up.bmp", "user2down.bmp"}));
   EXPECT_EQ(lighting.UserEffect().baseColour, Colour(0, 0, 255));
   EXPECT_EQ(Sent(), TableSent(2));
   EXPECT_EQ(KeyColourBytes(1024 + 64 * 3, 3), (std::vector<uint8_t>{0, 0, 255}));
