@@ -122,14 +122,14 @@ TransactResult CDeviceLink::WriteSettingsWord(uint16_t value) {
   return WriteAt(kWriteSettingsCmd, 0, word);
 }
 
-TransactResult CDeviceLink::ReadKeyMap(int profile, std::span<uint8_t, kKeyMapSize> keyMap) {
+TransactResult CDeviceLink::ReadKeyMap(int profile, std::span<uint8_t, kKeyMapBytes> keyMap) {
   if (!ValidProfile(profile)) return TransactResult::kBadArgument;
-  return ChunkedRead(kReadKeyMapCmd, static_cast<uint16_t>(profile * kKeyMapSize), keyMap);
+  return ChunkedRead(kReadKeyMapCmd, static_cast<uint16_t>(profile * kKeyMapBytes), keyMap);
 }
 
-TransactResult CDeviceLink::WriteKeyMap(int profile, std::span<const uint8_t, kKeyMapSize> keyMap) {
+TransactResult CDeviceLink::WriteKeyMap(int profile, std::span<const uint8_t, kKeyMapBytes> keyMap) {
   if (!ValidProfile(profile)) return TransactResult::kBadArgument;
-  return ChunkedWrite(kWriteKeyMapCmd, static_cast<uint16_t>(profile * kKeyMapSize), keyMap);
+  return ChunkedWrite(kWriteKeyMapCmd, static_cast<uint16_t>(profile * kKeyMapBytes), keyMap);
 }
 
 TransactResult CDeviceLink::ReadMacroArea(std::span<uint8_t> area) {
@@ -153,7 +153,7 @@ TransactResult CDeviceLink::TestCommand() { return RunSimple(kTest); }
 
 TransactResult CDeviceLink::Command14() { return RunSimple(14); }
 
-TransactResult CDeviceLink::ReadDefaultKeyMap(std::span<uint8_t, kKeyMapSize> keyMap) {
+TransactResult CDeviceLink::ReadDefaultKeyMap(std::span<uint8_t, kKeyMapBytes> keyMap) {
   return ChunkedRead(kReadDefaultKeyMapCmd, 0, keyMap);
 }
 

@@ -38,7 +38,7 @@ namespace raderu {
 // Memory areas of the keyboard.
 inline constexpr size_t kDeviceStateSize = 44;  // byte 10 current profile, 11 macro space
 inline constexpr size_t kSettingsBlockSize = 42;
-inline constexpr size_t kKeyMapSize = 378;
+inline constexpr size_t kKeyMapBytes = 378;
 inline constexpr int kProfileCount = 3;
 
 // The waits of a transaction. The program always uses these values; tests may pass shorter
@@ -124,8 +124,8 @@ class CDeviceLink {
   TransactResult ReadSettingsWord(uint16_t& value);
   TransactResult WriteSettingsWord(uint16_t value);
   // Commands 7 and 8: the 378-byte key map of profile 0-2 (kBadArgument for others).
-  TransactResult ReadKeyMap(int profile, std::span<uint8_t, kKeyMapSize> keyMap);
-  TransactResult WriteKeyMap(int profile, std::span<const uint8_t, kKeyMapSize> keyMap);
+  TransactResult ReadKeyMap(int profile, std::span<uint8_t, kKeyMapBytes> keyMap);
+  TransactResult WriteKeyMap(int profile, std::span<const uint8_t, kKeyMapBytes> keyMap);
   // Commands 9 and 10: the first area.size() bytes of the macro area (size 0: kSuccess,
   // nothing sent).
   TransactResult ReadMacroArea(std::span<uint8_t> area);
@@ -134,7 +134,7 @@ class CDeviceLink {
   TransactResult Command12();  // after a 10 ms pause
   TransactResult TestCommand();  // command 13
   TransactResult Command14();
-  TransactResult ReadDefaultKeyMap(std::span<uint8_t, kKeyMapSize> keyMap);  // 15
+  TransactResult ReadDefaultKeyMap(std::span<uint8_t, kKeyMapBytes> keyMap);  // 15
   // Commands 16 and 17: key colours from key slot `slot` of profile `profile` (address
   // profile x 512 + slot x 3); at most 56 bytes.
   TransactResult ReadKeyColours(int profile, int slot, std::span<uint8_t> out);

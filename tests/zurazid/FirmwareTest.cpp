@@ -3,23 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "Requests.h"
 #include "virtual/FactoryKeyMap.h"
 
 namespace zurazid::vkb {
 namespace {
 
 Report Request(uint8_t command, uint8_t length, uint16_t address, std::vector<uint8_t> payload = {}) {
-  Report r{};
-  r[0] = 4;
-  r[3] = command;
-  r[4] = length;
-  r[5] = static_cast<uint8_t>(address);
-  r[6] = static_cast<uint8_t>(address >> 8);
-  std::copy(payload.begin(), payload.end(), r.begin() + 8);
-  const uint16_t sum = ReportChecksum(r);
-  r[1] = static_cast<uint8_t>(sum);
-  r[2] = static_cast<uint8_t>(sum >> 8);
-  return r;
+  return test::MakeRequest(command, length, address, payload);
 }
 
 class Firmware : public ::testing::Test {

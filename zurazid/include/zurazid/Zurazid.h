@@ -45,7 +45,8 @@ typedef struct ZurazidUnit {
 typedef struct ZurazidUnitState {
   uint8_t reserved[28];
   /* The unit's last input report without its report id byte: for the consumer unit its
-   * first two bytes are the consumer code, low byte first. Valid during the callback. */
+   * first two bytes are the consumer code, low byte first. At least two bytes are readable
+   * (zeros past the report's end). Valid during the callback. */
   const uint8_t* lastInput;
 } ZurazidUnitState;
 

@@ -121,7 +121,8 @@ void HidBackend::ReadLoop(OpenUnit& unit) {
   std::array<uint8_t, 1024> report;
   ZurazidUnitState state{};
   while (!unit.stop) {
-    const int n = unit.handle->Read(report.data(), report.size(), kReadWaitMs);
+    // Two bytes kept spare: lastInput of even a one-byte report has two readable bytes.
+    const int n = unit.handle->Read(report.data(), report.size() - 2, kReadWaitMs);
     if (n < 0) {
       unit.gone = true;
       Log(1, "unit %04X:%04X on %s is gone", unit.usage.usagePage, unit.usage.usage,
@@ -130,6 +131,8 @@ void HidBackend::ReadLoop(OpenUnit& unit) {
     }
     const size_t size = static_cast<size_t>(n);
     if (!unit.filter.Accepts(report.data(), size) || size <= unit.filter.DataOffset()) continue;
+    report[size] = 0;
+    report[size + 1] = 0;
     state.lastInput = report.data() + unit.filter.DataOffset();
     for (const Listener& listener : requests_.Readers(unit.usage)) {
       DeliverData(listener, report.data(), static_cast<uint32_t>(size), &state);
@@ -231,10 +234,10 @@ int32_t HidBackend::StatusWrite(const ZurazidUnit& unit, ZurazidCallback callbac
 int32_t HidBackend::StatusGet(const ZurazidUnit& unit, ZurazidCallback callback, uint32_t tag,
                               const uint8_t* data, uint32_t size) {
   if (!NamesOurKeyboard(unit) || size == 0) return 0;
-  std::vector<uint8_t> report(size);
+  std::vector<uint8_t> report(std::max<size_t>(size, 3));  // lastInput: two readable bytes
   report[0] = data[0];
-  const int got = CallOnUnit(UsageOf(unit), [&report](OpenUnit& u) {
-    return u.handle->GetFeature(report.data(), report.size());
+  const int got = CallOnUnit(UsageOf(unit), [&report, size](OpenUnit& u) {
+    return u.handle->GetFeature(report.data(), size);
   });
   if (got <= 0) return 0;
   if (callback != nullptr) {

@@ -118,16 +118,17 @@ int32_t VirtualKeyboard::StatusGet(const ZurazidUnit& unit, ZurazidCallback call
                                    uint32_t tag, const uint8_t* data, uint32_t size) {
   if (RoleOf(unit) != Role::kLed || !attached_.load()) return 0;
   if (size < 2 || data[0] != kLedReportId) return 0;
-  std::array<uint8_t, 2> report;
+  std::array<uint8_t, 3> report{};  // one byte more: lastInput has two readable bytes
   {
     std::lock_guard lock(imageMutex_);
-    report = image_.ledReport;
+    std::copy(image_.ledReport.begin(), image_.ledReport.end(), report.begin());
   }
+  const uint32_t length = static_cast<uint32_t>(image_.ledReport.size());
   if (callback != nullptr) {
     const ZurazidUnitState state{{}, report.data() + 1};
-    DeliverData(Listener{callback, tag}, report.data(), report.size(), &state);
+    DeliverData(Listener{callback, tag}, report.data(), length, &state);
   }
-  return static_cast<int32_t>(report.size());
+  return static_cast<int32_t>(length);
 }
 
 int32_t VirtualKeyboard::SetFeature(const ZurazidUnit&, const uint8_t*, uint32_t) {

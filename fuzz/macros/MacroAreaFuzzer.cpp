@@ -1,0 +1,65 @@
+// Feeds arbitrary bytes to the macro-area decoder as if the keyboard had sent them. Whatever
+// it decodes must stay within the limits of a macro list and build into an area that decodes
+// to the same macros (keys as the keyboard would name them).
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <vector>
+
+#include "macros/DeviceCode.h"
+#include "macros/MacroArea.h"
+
+namespace {
+
+using namespace raderu;
+
+void Check(bool condition) {
+  if (!condition) std::abort();
+}
+
+KeyId AsTheKeyboardNamesIt(KeyId k) {
+  const DeviceCode code = MacroEventCode(k);
+  return DecodeDeviceCode(code.deviceClass, code.b1, code.b2);
+}
+
+void CheckSame(const MacroRecord& a, const MacroRecord& b) {
+  Check(a.macroId == b.macroId);
+  Check(a.repeatCount == b.repeatCount);
+  Check(MacroName(a) == MacroName(b));
+  Check(a.eventCount == b.eventCount);
+  for (int i = 0; i < a.eventCount; ++i) {
+    Check(a.events[i].delayMs == b.events[i].delayMs);
+    Check(a.events[i].action == b.events[i].action);
+    Check(AsTheKeyboardNamesIt(a.events[i].keyId) == b.events[i].keyId);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const MacroList decoded = DecodeMacroArea(std::span<const uint8_t>(data, size), u"M");
+  Check(decoded.size() <= static_cast<size_t>(kMaxMacros));
+  for (size_t i = 0; i < decoded.size(); ++i) {
+    Check(decoded[i].macroId == i + 1);
+    Check(decoded[i].eventCount <= kMaxMacroEvents);
+    Check(MacroNameLength(decoded[i]) > 0);
+    for (int e = 0; e < decoded[i].eventCount; ++e) {
+      Check(decoded[i].events[e].action <= 1);
+      Check(decoded[i].events[e].delayMs <= kMaxEncodedDelayUnits * 10);
+    }
+  }
+
+  const MacroAreaSize measured = MeasureMacroArea(decoded);
+  Check(measured.withNames >= measured.withoutNames);
+  for (bool withNames : {true, false}) {
+    const uint32_t total = withNames ? measured.withNames : measured.withoutNames;
+    std::vector<uint8_t> area(total);
+    const int built = BuildMacroArea(decoded, area, withNames);
+    Check(built == (total <= 0xFFFF ? 1 : 0));
+    if (built != 1 || !withNames) continue;
+    const MacroList again = DecodeMacroArea(area, u"M");
+    Check(again.size() == decoded.size());
+    for (size_t i = 0; i < decoded.size(); ++i) CheckSame(decoded[i], again[i]);
+  }
+  return 0;
+}
