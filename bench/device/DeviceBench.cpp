@@ -46,7 +46,9 @@ void Measure(benchmark::State& state, F&& once) {
       state.SkipWithError("command failed");
       return;
     }
-    micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    micros.push_back(
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+            .count());
   }
   ReportSpread(state, micros);
 }
@@ -76,7 +78,7 @@ BENCHMARK(BM_WriteCommandRoundTrip)->UseRealTime();
 // The key maps of all three profiles: command 1, 3 x 7 chunks of command 8, command 2 (after
 // its fixed 10 ms pause).
 void BM_WriteThreeKeyMaps(benchmark::State& state) {
-  std::array<uint8_t, kKeyMapSize> keyMap{};
+  std::array<uint8_t, kKeyMapBytes> keyMap{};
   Measure(state, [&] {
     ++keyMap[0];  // a change every time, so every chunk's save is real
     Link().BeginGroup();

@@ -15,13 +15,16 @@ constexpr uint8_t kWriteColours = 17, kBootMode = 0xEE;
 constexpr size_t kKeyColoursPerProfile = 512;
 constexpr size_t kAddressLimit = 0x10000;  // addresses are u16
 
-bool ValidProfile(int profile) { return profile >= 0 && profile < kProfileCount; }
+bool ValidProfile(int profile) {
+  return profile >= 0 && profile < kProfileCount;
+}
 
 // Address of key slot `slot` of profile `profile` in the key colour area; kAddressLimit
 // when it cannot be sent.
 size_t KeyColourAddress(int profile, int slot, size_t count) {
   if (profile < 0 || slot < 0) return kAddressLimit;
-  const size_t address = static_cast<size_t>(profile) * kKeyColoursPerProfile + static_cast<size_t>(slot) * 3;
+  const size_t address =
+      static_cast<size_t>(profile) * kKeyColoursPerProfile + static_cast<size_t>(slot) * 3;
   return address + count > kAddressLimit ? kAddressLimit : address;
 }
 
@@ -65,9 +68,8 @@ TransactResult CDeviceLink::WriteAt(uint8_t command, uint16_t address,
 TransactResult CDeviceLink::ChunkedRead(uint8_t command, uint16_t base, std::span<uint8_t> out) {
   for (size_t offset = 0; offset < out.size(); offset += kMaxPayload) {
     const size_t length = std::min(kMaxPayload, out.size() - offset);
-    const TransactResult result =
-        ReadAt(command, static_cast<uint16_t>(base + offset), static_cast<uint8_t>(length),
-               out.subspan(offset, length));
+    const TransactResult result = ReadAt(command, static_cast<uint16_t>(base + offset),
+                                         static_cast<uint8_t>(length), out.subspan(offset, length));
     if (!Succeeded(result)) return result;
   }
   return TransactResult::kSuccess;
@@ -84,7 +86,9 @@ TransactResult CDeviceLink::ChunkedWrite(uint8_t command, uint16_t base,
   return TransactResult::kSuccess;
 }
 
-TransactResult CDeviceLink::BeginGroup() { return RunSimple(kBeginGroup); }
+TransactResult CDeviceLink::BeginGroup() {
+  return RunSimple(kBeginGroup);
+}
 
 TransactResult CDeviceLink::EndGroup() {
   std::this_thread::sleep_for(timing_.groupEndPause);
@@ -122,14 +126,15 @@ TransactResult CDeviceLink::WriteSettingsWord(uint16_t value) {
   return WriteAt(kWriteSettingsCmd, 0, word);
 }
 
-TransactResult CDeviceLink::ReadKeyMap(int profile, std::span<uint8_t, kKeyMapSize> keyMap) {
+TransactResult CDeviceLink::ReadKeyMap(int profile, std::span<uint8_t, kKeyMapBytes> keyMap) {
   if (!ValidProfile(profile)) return TransactResult::kBadArgument;
-  return ChunkedRead(kReadKeyMapCmd, static_cast<uint16_t>(profile * kKeyMapSize), keyMap);
+  return ChunkedRead(kReadKeyMapCmd, static_cast<uint16_t>(profile * kKeyMapBytes), keyMap);
 }
 
-TransactResult CDeviceLink::WriteKeyMap(int profile, std::span<const uint8_t, kKeyMapSize> keyMap) {
+TransactResult CDeviceLink::WriteKeyMap(int profile,
+                                        std::span<const uint8_t, kKeyMapBytes> keyMap) {
   if (!ValidProfile(profile)) return TransactResult::kBadArgument;
-  return ChunkedWrite(kWriteKeyMapCmd, static_cast<uint16_t>(profile * kKeyMapSize), keyMap);
+  return ChunkedWrite(kWriteKeyMapCmd, static_cast<uint16_t>(profile * kKeyMapBytes), keyMap);
 }
 
 TransactResult CDeviceLink::ReadMacroArea(std::span<uint8_t> area) {
@@ -142,28 +147,36 @@ TransactResult CDeviceLink::WriteMacroArea(std::span<const uint8_t> area) {
   return ChunkedWrite(kWriteMacros, 0, area);
 }
 
-TransactResult CDeviceLink::Command11() { return RunSimple(11); }
+TransactResult CDeviceLink::Command11() {
+  return RunSimple(11);
+}
 
 TransactResult CDeviceLink::Command12() {
   std::this_thread::sleep_for(timing_.groupEndPause);
   return RunSimple(12);
 }
 
-TransactResult CDeviceLink::TestCommand() { return RunSimple(kTest); }
+TransactResult CDeviceLink::TestCommand() {
+  return RunSimple(kTest);
+}
 
-TransactResult CDeviceLink::Command14() { return RunSimple(14); }
+TransactResult CDeviceLink::Command14() {
+  return RunSimple(14);
+}
 
-TransactResult CDeviceLink::ReadDefaultKeyMap(std::span<uint8_t, kKeyMapSize> keyMap) {
+TransactResult CDeviceLink::ReadDefaultKeyMap(std::span<uint8_t, kKeyMapBytes> keyMap) {
   return ChunkedRead(kReadDefaultKeyMapCmd, 0, keyMap);
 }
 
 TransactResult CDeviceLink::ReadKeyColours(int profile, int slot, std::span<uint8_t> out) {
   const size_t address = KeyColourAddress(profile, slot, out.size());
   if (out.size() > kMaxPayload || address >= kAddressLimit) return TransactResult::kBadArgument;
-  return ReadAt(kReadColours, static_cast<uint16_t>(address), static_cast<uint8_t>(out.size()), out);
+  return ReadAt(kReadColours, static_cast<uint16_t>(address), static_cast<uint8_t>(out.size()),
+                out);
 }
 
-TransactResult CDeviceLink::WriteKeyColours(int profile, int slot, std::span<const uint8_t> colours) {
+TransactResult CDeviceLink::WriteKeyColours(int profile, int slot,
+                                            std::span<const uint8_t> colours) {
   const size_t address = KeyColourAddress(profile, slot, colours.size());
   if (address >= kAddressLimit) return TransactResult::kBadArgument;
   return WriteAt(kWriteColours, static_cast<uint16_t>(address), colours);

@@ -29,12 +29,18 @@ bool ResolveAll(void* handle, LinkFunctions& f) {
 
 const char* LinkLoadResultText(LinkLoadResult result) {
   switch (result) {
-    case LinkLoadResult::kReady: return "ready";
-    case LinkLoadResult::kPathNotAbsolute: return "the device library path is not absolute";
-    case LinkLoadResult::kLibraryMissing: return "the device library is missing";
-    case LinkLoadResult::kLibraryUnloadable: return "the device library cannot be loaded";
-    case LinkLoadResult::kNameMissing: return "the device library lacks an entry point";
-    case LinkLoadResult::kInitFailed: return "the device library is not ready (Init failed)";
+    case LinkLoadResult::kReady:
+      return "ready";
+    case LinkLoadResult::kPathNotAbsolute:
+      return "the device library path is not absolute";
+    case LinkLoadResult::kLibraryMissing:
+      return "the device library is missing";
+    case LinkLoadResult::kLibraryUnloadable:
+      return "the device library cannot be loaded";
+    case LinkLoadResult::kNameMissing:
+      return "the device library lacks an entry point";
+    case LinkLoadResult::kInitFailed:
+      return "the device library is not ready (Init failed)";
   }
   return "unknown";
 }

@@ -8,12 +8,12 @@
 namespace raderu {
 
 enum class LinkLoadResult {
-  kReady,               // loaded, resolved, Init(0) > 0
-  kPathNotAbsolute,     // refused: only an absolute path is loaded
-  kLibraryMissing,      // no file at the path
-  kLibraryUnloadable,   // the file is there but cannot be loaded
-  kNameMissing,         // one of the twelve entry points is missing
-  kInitFailed,          // Init(0) returned 0 or less
+  kReady,              // loaded, resolved, Init(0) > 0
+  kPathNotAbsolute,    // refused: only an absolute path is loaded
+  kLibraryMissing,     // no file at the path
+  kLibraryUnloadable,  // the file is there but cannot be loaded
+  kNameMissing,        // one of the twelve entry points is missing
+  kInitFailed,         // Init(0) returned 0 or less
 };
 
 // A short English description, for the command-line front end and diagnostics.

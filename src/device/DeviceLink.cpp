@@ -27,7 +27,9 @@ int32_t CDeviceLink::LinkCallback(const ZurazidEvent* event) {
   return link != nullptr ? link->OnLinkEvent(event) : 1;
 }
 
-LinkLoadResult CDeviceLink::Load() { return Load(Paths().deviceLibraryPath); }
+LinkLoadResult CDeviceLink::Load() {
+  return Load(Paths().deviceLibraryPath);
+}
 
 LinkLoadResult CDeviceLink::Load(const std::filesystem::path& libraryPath) {
   const LinkLoadResult result = LoadDeviceLibrary(libraryPath, functions_);
@@ -63,9 +65,8 @@ void CDeviceLink::OpenUnit(const ZurazidUnit& unit, uint32_t tag, std::atomic<in
 
 int CDeviceLink::KeyboardCount() {
   if (!loaded_) return 0;
-  return functions_.RequestGetDeviceCount(&kControlUnit, nullptr, 0,
-                                          CheckValue(kControlUnit, nullptr, 0, nullptr, 0),
-                                          nullptr);
+  return functions_.RequestGetDeviceCount(
+      &kControlUnit, nullptr, 0, CheckValue(kControlUnit, nullptr, 0, nullptr, 0), nullptr);
 }
 
 void CDeviceLink::EndLibrary() {

@@ -27,7 +27,6 @@
 #include "device/AnswerHandOff.h"
 #include "device/DeviceLibrary.h"
 #include "device/DeviceNotifications.h"
-#include "device/KeyMapSize.h"
 #include "device/PresenceRuns.h"
 #include "device/ReportPacket.h"
 #include "device/ShortThreads.h"
@@ -39,14 +38,15 @@ namespace raderu {
 // Memory areas of the keyboard.
 inline constexpr size_t kDeviceStateSize = 44;  // byte 10 current profile, 11 macro space
 inline constexpr size_t kSettingsBlockSize = 42;
+inline constexpr size_t kKeyMapBytes = 378;
 inline constexpr int kProfileCount = 3;
 
 // The waits of a transaction. The program always uses these values; tests may pass shorter
 // ones to the constructor.
 struct TransactTiming {
-  std::chrono::milliseconds answerWait{1000};    // per attempt
-  std::chrono::milliseconds retryPause{10};      // between attempts
-  std::chrono::milliseconds groupEndPause{10};   // before commands 2 and 12
+  std::chrono::milliseconds answerWait{1000};   // per attempt
+  std::chrono::milliseconds retryPause{10};     // between attempts
+  std::chrono::milliseconds groupEndPause{10};  // before commands 2 and 12
 };
 
 class CDeviceLink {
@@ -110,9 +110,9 @@ class CDeviceLink {
   // ---- Command set -------------------------------------------------------------------------
   // kBadArgument: nothing was sent.
 
-  TransactResult BeginGroup();                                              // command 1
-  TransactResult EndGroup();                                                // 2, after 10 ms
-  TransactResult ReadDeviceState(std::span<uint8_t, kDeviceStateSize> block);       // 3
+  TransactResult BeginGroup();                                                 // command 1
+  TransactResult EndGroup();                                                   // 2, after 10 ms
+  TransactResult ReadDeviceState(std::span<uint8_t, kDeviceStateSize> block);  // 3
   TransactResult WriteDeviceState(std::span<const uint8_t, kDeviceStateSize> block);  // 4
   // Command 5: `count` bytes (callers pass 56) at `address` of the settings area (profile p's
   // block at p x 42); answer bytes 8-63 into `out`.
@@ -124,17 +124,17 @@ class CDeviceLink {
   TransactResult ReadSettingsWord(uint16_t& value);
   TransactResult WriteSettingsWord(uint16_t value);
   // Commands 7 and 8: the 378-byte key map of profile 0-2 (kBadArgument for others).
-  TransactResult ReadKeyMap(int profile, std::span<uint8_t, kKeyMapSize> keyMap);
-  TransactResult WriteKeyMap(int profile, std::span<const uint8_t, kKeyMapSize> keyMap);
+  TransactResult ReadKeyMap(int profile, std::span<uint8_t, kKeyMapBytes> keyMap);
+  TransactResult WriteKeyMap(int profile, std::span<const uint8_t, kKeyMapBytes> keyMap);
   // Commands 9 and 10: the first area.size() bytes of the macro area (size 0: kSuccess,
   // nothing sent).
   TransactResult ReadMacroArea(std::span<uint8_t> area);
   TransactResult WriteMacroArea(std::span<const uint8_t> area);
   TransactResult Command11();
-  TransactResult Command12();  // after a 10 ms pause
+  TransactResult Command12();    // after a 10 ms pause
   TransactResult TestCommand();  // command 13
   TransactResult Command14();
-  TransactResult ReadDefaultKeyMap(std::span<uint8_t, kKeyMapSize> keyMap);  // 15
+  TransactResult ReadDefaultKeyMap(std::span<uint8_t, kKeyMapBytes> keyMap);  // 15
   // Commands 16 and 17: key colours from key slot `slot` of profile `profile` (address
   // profile x 512 + slot x 3); at most 56 bytes.
   TransactResult ReadKeyColours(int profile, int slot, std::span<uint8_t> out);
@@ -154,8 +154,7 @@ class CDeviceLink {
   TransactResult RunSimple(uint8_t command);
   TransactResult ChunkedRead(uint8_t command, uint16_t base, std::span<uint8_t> out);
   TransactResult ChunkedWrite(uint8_t command, uint16_t base, std::span<const uint8_t> data);
-  TransactResult ReadAt(uint8_t command, uint16_t address, uint8_t count,
-                        std::span<uint8_t> out);
+  TransactResult ReadAt(uint8_t command, uint16_t address, uint8_t count, std::span<uint8_t> out);
   TransactResult WriteAt(uint8_t command, uint16_t address, std::span<const uint8_t> data);
   void OpenUnit(const ZurazidUnit& unit, uint32_t tag, std::atomic<int32_t>& unitId);
   void WriteLedReport(uint8_t state);

@@ -31,7 +31,9 @@ int32_t CDeviceLink::OnLinkEvent(const ZurazidEvent* event) {
   return 1;
 }
 
-void CDeviceLink::StartPresenceRun(int count) { presenceRuns_.Start(count); }
+void CDeviceLink::StartPresenceRun(int count) {
+  presenceRuns_.Start(count);
+}
 
 void CDeviceLink::WaitForNotificationThreads() {
   presenceRuns_.WaitAll();
@@ -72,10 +74,9 @@ void CDeviceLink::WriteLedReport(uint8_t state) {
   std::atomic<int32_t>& ledUnitId = TheAppState().ledUnitId;
   functions_.DeleteRequestFromUnitId(ledUnitId.load());
   int32_t id = 0;
-  functions_.RequestStatusWrite(&kLedUnit, &LinkCallback, kLedTag, report.data(), report.size(),
-                                CheckValue(kLedUnit, &LinkCallback, kLedTag, report.data(),
-                                           report.size()),
-                                &id);
+  functions_.RequestStatusWrite(
+      &kLedUnit, &LinkCallback, kLedTag, report.data(), report.size(),
+      CheckValue(kLedUnit, &LinkCallback, kLedTag, report.data(), report.size()), &id);
   ledUnitId = id;
 }
 

@@ -25,6 +25,8 @@ uint16_t ComputeChecksum(const ReportPacket& packet) {
   return static_cast<uint16_t>(sum);
 }
 
-void StoreChecksum(ReportPacket& packet) { WriteU16LE(&packet.bytes[1], ComputeChecksum(packet)); }
+void StoreChecksum(ReportPacket& packet) {
+  WriteU16LE(&packet.bytes[1], ComputeChecksum(packet));
+}
 
 }  // namespace raderu

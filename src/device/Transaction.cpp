@@ -42,10 +42,9 @@ TransactResult CDeviceLink::Transact(std::span<const uint8_t> request, std::span
 int32_t CDeviceLink::SendWithoutAnswer(std::span<const uint8_t> data) {
   if (!loaded_) return 0;
   const ReportPacket packet = ReportPacket::From(data);
-  return functions_.RequestWriteOne(&kControlUnit, nullptr, 0, packet.bytes.data(), kReportSize,
-                                    CheckValue(kControlUnit, nullptr, 0, packet.bytes.data(),
-                                               kReportSize),
-                                    nullptr);
+  return functions_.RequestWriteOne(
+      &kControlUnit, nullptr, 0, packet.bytes.data(), kReportSize,
+      CheckValue(kControlUnit, nullptr, 0, packet.bytes.data(), kReportSize), nullptr);
 }
 
 void CDeviceLink::OnControlData(const uint8_t* data, uint32_t size) {

@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <span>
 
-#include "device/KeyMapSize.h"
 #include "keys/KeyAssignment.h"
 #include "keys/KeyCatalogue.h"
 #include "macros/Macro.h"
@@ -20,6 +19,7 @@
 namespace raderu {
 
 inline constexpr int kKeyMapEntryCount = 126;
+inline constexpr size_t kKeyMapSize = 378;
 
 struct KeyMapEntry {
   uint8_t entryClass = 0;

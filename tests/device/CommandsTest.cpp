@@ -34,34 +34,36 @@ class Commands : public VirtualKeyboardTest {
 };
 
 TEST_F(Commands, KeyMapOfProfileTwoIsReadInSevenChunks) {
-  std::array<uint8_t, kKeyMapSize> keyMap{};
+  std::array<uint8_t, kKeyMapBytes> keyMap{};
   ASSERT_EQ(link.ReadKeyMap(2, keyMap), R::kSuccess);
-  const std::vector<Chunk> expected = {{7, 56, 756}, {7, 56, 812}, {7, 56, 868}, {7, 56, 924},
+  const std::vector<Chunk> expected = {{7, 56, 756}, {7, 56, 812},  {7, 56, 868}, {7, 56, 924},
                                        {7, 56, 980}, {7, 56, 1036}, {7, 42, 1092}};
   EXPECT_EQ(Chunks(), expected);
   EXPECT_EQ(std::vector<uint8_t>(keyMap.begin(), keyMap.end()),
-            keyboard.Area(ZURAZID_AREA_KEY_MAPS, 756, kKeyMapSize));
+            keyboard.Area(ZURAZID_AREA_KEY_MAPS, 756, kKeyMapBytes));
 }
 
 TEST_F(Commands, KeyMapsWrittenArePerProfile) {
   for (int p = 0; p < kProfileCount; ++p) {
-    const auto data = Pattern(kKeyMapSize, static_cast<uint8_t>(p * 50));
-    ASSERT_EQ(link.WriteKeyMap(p, std::span<const uint8_t, kKeyMapSize>(data.data(), kKeyMapSize)),
-              R::kSuccess);
+    const auto data = Pattern(kKeyMapBytes, static_cast<uint8_t>(p * 50));
+    ASSERT_EQ(
+        link.WriteKeyMap(p, std::span<const uint8_t, kKeyMapBytes>(data.data(), kKeyMapBytes)),
+        R::kSuccess);
   }
   const std::vector<Chunk> chunks = Chunks();
   ASSERT_EQ(chunks.size(), 21u);
   EXPECT_EQ(chunks[7], (Chunk{8, 56, 378}));
   EXPECT_EQ(chunks[20], (Chunk{8, 42, 1092}));
   for (int p = 0; p < kProfileCount; ++p) {
-    std::array<uint8_t, kKeyMapSize> back{};
+    std::array<uint8_t, kKeyMapBytes> back{};
     ASSERT_EQ(link.ReadKeyMap(p, back), R::kSuccess);
-    EXPECT_EQ(std::vector<uint8_t>(back.begin(), back.end()), Pattern(kKeyMapSize, static_cast<uint8_t>(p * 50)));
+    EXPECT_EQ(std::vector<uint8_t>(back.begin(), back.end()),
+              Pattern(kKeyMapBytes, static_cast<uint8_t>(p * 50)));
   }
 }
 
 TEST_F(Commands, ProfileOutsideZeroToTwoSendsNothing) {
-  std::array<uint8_t, kKeyMapSize> keyMap;
+  std::array<uint8_t, kKeyMapBytes> keyMap;
   keyMap.fill(0x5A);
   const int32_t writes = keyboard.WriteCalls();
   EXPECT_EQ(link.ReadKeyMap(3, keyMap), R::kBadArgument);
@@ -98,20 +100,20 @@ TEST_F(Commands, MacroAreaChunksFollowTheCount) {
 TEST_F(Commands, FailedChunkEndsTheTransferAndKeepsWhatCameBefore) {
   keyboard.InjectFault(ZURAZID_FAULT_NONE, 2, 0);
   keyboard.InjectFault(ZURAZID_FAULT_STATUS_FE, 3, 0);
-  std::array<uint8_t, kKeyMapSize> keyMap;
+  std::array<uint8_t, kKeyMapBytes> keyMap;
   keyMap.fill(0xEE);
   EXPECT_EQ(link.ReadKeyMap(0, keyMap), R::kStatusFE);
   EXPECT_EQ(Chunks().size(), 5u);  // two chunks, then three attempts of the third
-  const auto stored = keyboard.Area(ZURAZID_AREA_KEY_MAPS, 0, kKeyMapSize);
+  const auto stored = keyboard.Area(ZURAZID_AREA_KEY_MAPS, 0, kKeyMapBytes);
   EXPECT_TRUE(std::equal(keyMap.begin(), keyMap.begin() + 112, stored.begin()));
-  for (size_t i = 112; i < kKeyMapSize; ++i) ASSERT_EQ(keyMap[i], 0xEE) << i;
+  for (size_t i = 112; i < kKeyMapBytes; ++i) ASSERT_EQ(keyMap[i], 0xEE) << i;
 
   keyboard.InjectFault(ZURAZID_FAULT_NONE, 3, 0);
   keyboard.InjectFault(ZURAZID_FAULT_STATUS_FF, 3, 0);
-  const auto data = Pattern(kKeyMapSize, 9);
-  EXPECT_EQ(link.WriteKeyMap(1, std::span<const uint8_t, kKeyMapSize>(data.data(), kKeyMapSize)),
+  const auto data = Pattern(kKeyMapBytes, 9);
+  EXPECT_EQ(link.WriteKeyMap(1, std::span<const uint8_t, kKeyMapBytes>(data.data(), kKeyMapBytes)),
             R::kStatusFF);
-  const auto written = keyboard.Area(ZURAZID_AREA_KEY_MAPS, 378, kKeyMapSize);
+  const auto written = keyboard.Area(ZURAZID_AREA_KEY_MAPS, 378, kKeyMapBytes);
   EXPECT_TRUE(std::equal(data.begin(), data.begin() + 168, written.begin()));
   EXPECT_TRUE(std::equal(written.begin() + 168, written.end(), stored.begin() + 168));
 }
@@ -143,7 +145,8 @@ TEST_F(Commands, SettingsAreaReadsAndWrites) {
 
   const std::array<uint8_t, 3> colour = {0x10, 0x20, 0x30};
   ASSERT_EQ(link.WriteSettings(42 + 5, colour), R::kSuccess);
-  EXPECT_EQ(keyboard.Area(ZURAZID_AREA_SETTINGS, 47, 3), std::vector<uint8_t>(colour.begin(), colour.end()));
+  EXPECT_EQ(keyboard.Area(ZURAZID_AREA_SETTINGS, 47, 3),
+            std::vector<uint8_t>(colour.begin(), colour.end()));
 
   ASSERT_EQ(link.WriteSettingsWord(0x0304), R::kSuccess);
   uint16_t word = 0;
@@ -190,11 +193,11 @@ TEST_F(Commands, SimpleCommandsSendBareRequests) {
 }
 
 TEST_F(Commands, DefaultKeyMapIsReadFromTheKeyboard) {
-  std::array<uint8_t, kKeyMapSize> keyMap{};
+  std::array<uint8_t, kKeyMapBytes> keyMap{};
   ASSERT_EQ(link.ReadDefaultKeyMap(keyMap), R::kSuccess);
   EXPECT_EQ(Chunks().back(), (Chunk{15, 42, 336}));
   EXPECT_EQ(std::vector<uint8_t>(keyMap.begin(), keyMap.end()),
-            keyboard.Area(ZURAZID_AREA_DEFAULT_KEY_MAP, 0, kKeyMapSize));
+            keyboard.Area(ZURAZID_AREA_DEFAULT_KEY_MAP, 0, kKeyMapBytes));
 }
 
 TEST_F(Commands, BootModeRequestHasNoChecksumAndTheKeyboardLeaves) {

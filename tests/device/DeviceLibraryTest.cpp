@@ -9,7 +9,9 @@
 namespace raderu {
 namespace {
 
-std::filesystem::path BinFile(const char* name) { return ExecutableFolder() / name; }
+std::filesystem::path BinFile(const char* name) {
+  return ExecutableFolder() / name;
+}
 
 TEST(DeviceLibrary, LoadingFailuresAreResultsTheCallerSees) {
   test::TempDir dir;
@@ -21,7 +23,7 @@ TEST(DeviceLibrary, LoadingFailuresAreResultsTheCallerSees) {
   const Case cases[] = {
       {dir / "libZurazid.so", LinkLoadResult::kLibraryMissing},
       {"libZurazid.so", LinkLoadResult::kPathNotAbsolute},  // never a search path
-      {dir.path(), LinkLoadResult::kLibraryMissing},         // a folder is no library
+      {dir.path(), LinkLoadResult::kLibraryMissing},        // a folder is no library
       {dir / "libNotALibrary.so", LinkLoadResult::kLibraryUnloadable},
       {BinFile("libFakeLinkWithoutName.so"), LinkLoadResult::kNameMissing},
       {BinFile("libFakeLinkInitZero.so"), LinkLoadResult::kInitFailed},
@@ -37,11 +39,14 @@ TEST(DeviceLibrary, LoadingFailuresAreResultsTheCallerSees) {
 TEST(DeviceLibrary, ResolvesAllTwelveNamesOfAWorkingLibrary) {
   LinkFunctions f;
   ASSERT_EQ(LoadDeviceLibrary(BinFile("libFakeLinkRefusingWrites.so"), f), LinkLoadResult::kReady);
-  const void* all[] = {reinterpret_cast<void*>(f.Debug), reinterpret_cast<void*>(f.Init),
-                       reinterpret_cast<void*>(f.End), reinterpret_cast<void*>(f.RequestGetDeviceCount),
+  const void* all[] = {reinterpret_cast<void*>(f.Debug),
+                       reinterpret_cast<void*>(f.Init),
+                       reinterpret_cast<void*>(f.End),
+                       reinterpret_cast<void*>(f.RequestGetDeviceCount),
                        reinterpret_cast<void*>(f.DeleteRequestFromUnitId),
                        reinterpret_cast<void*>(f.DeleteRequestFromHandle),
-                       reinterpret_cast<void*>(f.RequestWrite), reinterpret_cast<void*>(f.RequestWriteOne),
+                       reinterpret_cast<void*>(f.RequestWrite),
+                       reinterpret_cast<void*>(f.RequestWriteOne),
                        reinterpret_cast<void*>(f.RequestStatusWrite),
                        reinterpret_cast<void*>(f.RequestStatusGet),
                        reinterpret_cast<void*>(f.RequestAsyncRead),

@@ -13,15 +13,25 @@
 
 #define FAKE_API extern "C" __attribute__((visibility("default")))
 
-FAKE_API int32_t Debug(int32_t) { return 1; }
-FAKE_API int32_t Init(int32_t) { return FAKE_INIT_RESULT; }
-FAKE_API int32_t End(void) { return 1; }
+FAKE_API int32_t Debug(int32_t) {
+  return 1;
+}
+FAKE_API int32_t Init(int32_t) {
+  return FAKE_INIT_RESULT;
+}
+FAKE_API int32_t End(void) {
+  return 1;
+}
 FAKE_API int32_t RequestGetDeviceCount(const ZurazidUnit*, ZurazidCallback, uint32_t, uint32_t,
                                        int32_t*) {
   return 1;
 }
-FAKE_API int32_t DeleteRequestFromUnitId(int32_t) { return 0; }
-FAKE_API int32_t DeleteRequestFromHandle(void*) { return 0; }
+FAKE_API int32_t DeleteRequestFromUnitId(int32_t) {
+  return 0;
+}
+FAKE_API int32_t DeleteRequestFromHandle(void*) {
+  return 0;
+}
 FAKE_API int32_t RequestWrite(const ZurazidUnit*, ZurazidCallback, uint32_t, const uint8_t*,
                               uint32_t, uint32_t, int32_t*) {
   return FAKE_WRITE_RESULT;
@@ -30,8 +40,8 @@ FAKE_API int32_t RequestWriteOne(const ZurazidUnit*, ZurazidCallback, uint32_t, 
                                  uint32_t, uint32_t, int32_t*) {
   return FAKE_WRITE_RESULT;
 }
-FAKE_API int32_t RequestStatusWrite(const ZurazidUnit*, ZurazidCallback, uint32_t,
-                                    const uint8_t*, uint32_t, uint32_t, int32_t*) {
+FAKE_API int32_t RequestStatusWrite(const ZurazidUnit*, ZurazidCallback, uint32_t, const uint8_t*,
+                                    uint32_t, uint32_t, int32_t*) {
   return 1;
 }
 FAKE_API int32_t RequestStatusGet(const ZurazidUnit*, ZurazidCallback, uint32_t, const uint8_t*,

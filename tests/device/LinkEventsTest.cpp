@@ -44,7 +44,8 @@ TEST_F(LinkEvents, BankKeyTwiceReturnsToBankA) {
   ASSERT_EQ(banks.size(), 1u);
   EXPECT_EQ(banks[0].bank, 1);
   EXPECT_TRUE(banks[0].indicatorShowsOver);
-  EXPECT_EQ(Captions(banks[0]), (std::vector<std::u16string>{u"B1", u"B2", u"B3", u"B4", u"B5", u"", u"", u"", u""}));
+  EXPECT_EQ(Captions(banks[0]),
+            (std::vector<std::u16string>{u"B1", u"B2", u"B3", u"B4", u"B5", u"", u"", u"", u""}));
   // The LED report: bit 0 = bank B, the other bits (initially 02) written back unchanged.
   EXPECT_EQ(keyboard.Area(ZURAZID_AREA_LED_REPORT, 0, 2), (std::vector<uint8_t>{5, 3}));
   EXPECT_EQ(link.CurrentBank(), 1);
@@ -54,7 +55,8 @@ TEST_F(LinkEvents, BankKeyTwiceReturnsToBankA) {
   ASSERT_EQ(banks.size(), 2u);
   EXPECT_EQ(banks[1].bank, 0);
   EXPECT_FALSE(banks[1].indicatorShowsOver);
-  EXPECT_EQ(Captions(banks[1]), (std::vector<std::u16string>{u"A1", u"A2", u"A3", u"A4", u"A5", u"", u"", u"", u""}));
+  EXPECT_EQ(Captions(banks[1]),
+            (std::vector<std::u16string>{u"A1", u"A2", u"A3", u"A4", u"A5", u"", u"", u"", u""}));
   EXPECT_EQ(keyboard.Area(ZURAZID_AREA_LED_REPORT, 0, 2), (std::vector<uint8_t>{5, 2}));
   EXPECT_EQ(link.LedReport(), (std::array<uint8_t, 2>{5, 2}));
 
@@ -118,7 +120,9 @@ TEST_F(LinkEvents, PresenceRunTransactsFromItsOwnThread) {
 TEST_F(LinkEvents, DispatchByKindAndTag) {
   const uint8_t bankCode[] = {3, 0xFF, 0x02};
   const ZurazidUnitState unit{{}, bankCode + 1};
-  auto event = [](uint32_t kind, const ZurazidRequest& request) { return ZurazidEvent{kind, &request}; };
+  auto event = [](uint32_t kind, const ZurazidRequest& request) {
+    return ZurazidEvent{kind, &request};
+  };
   const ZurazidRequest presenceOnConsumer{kConsumerTag, 0, nullptr, nullptr};
   const ZurazidRequest dataOnLed{kLedTag, 3, bankCode, &unit};
   const ZurazidRequest consumerWithoutUnit{kConsumerTag, 3, bankCode, nullptr};
@@ -127,10 +131,9 @@ TEST_F(LinkEvents, DispatchByKindAndTag) {
   EXPECT_EQ(link.OnLinkEvent(nullptr), 1);
   const ZurazidEvent noRequest{ZURAZID_EVENT_DATA, nullptr};
   EXPECT_EQ(link.OnLinkEvent(&noRequest), 1);
-  const ZurazidEvent ignored[] = {event(ZURAZID_EVENT_PRESENCE, presenceOnConsumer),
-                                  event(ZURAZID_EVENT_DATA, dataOnLed),
-                                  event(ZURAZID_EVENT_DATA, consumerWithoutUnit),
-                                  event(7, presenceOnControl)};
+  const ZurazidEvent ignored[] = {
+      event(ZURAZID_EVENT_PRESENCE, presenceOnConsumer), event(ZURAZID_EVENT_DATA, dataOnLed),
+      event(ZURAZID_EVENT_DATA, consumerWithoutUnit), event(7, presenceOnControl)};
   for (const ZurazidEvent& e : ignored) EXPECT_EQ(link.OnLinkEvent(&e), 1);
   const ZurazidEvent presenceEvent = event(ZURAZID_EVENT_PRESENCE, presenceOnControl);
   EXPECT_EQ(link.OnLinkEvent(&presenceEvent), 1);

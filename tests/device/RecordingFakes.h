@@ -1,43 +1,12 @@
 #pragma once
 // Recording fakes of the window side and the profile store's presence handling.
-#include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
-#include <vector>
 
+#include "../support/Recording.h"
 #include "device/DeviceNotifications.h"
 #include "platform/MainWindowLink.h"
 
 namespace raderu::test {
-
-// A log that threads append to and the test waits on.
-template <typename Entry>
-class Recording {
- public:
-  void Add(Entry entry) {
-    {
-      std::lock_guard lock(mutex_);
-      entries_.push_back(std::move(entry));
-    }
-    changed_.notify_all();
-  }
-  // The entries once there are at least n (or after five seconds, whatever there is).
-  std::vector<Entry> WaitFor(size_t n) {
-    std::unique_lock lock(mutex_);
-    changed_.wait_for(lock, std::chrono::seconds(5), [&] { return entries_.size() >= n; });
-    return entries_;
-  }
-  std::vector<Entry> Now() {
-    std::lock_guard lock(mutex_);
-    return entries_;
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::vector<Entry> entries_;
-};
 
 struct TrayCall {
   bool activity;

@@ -67,13 +67,14 @@ TEST(TransactResult, CommandLevelStatusMapping) {
     R expected;
   };
   const Case cases[] = {
-      {R::kSuccess, 0x00, R::kSuccess},     {R::kSuccess, 0x01, R::kSuccess},
-      {R::kSuccess, 0xFF, R::kStatusFF},    {R::kSuccess, 0xFE, R::kStatusFE},
-      {R::kNoAnswer, 0xFE, R::kNoAnswer},   {R::kNoKeyboard, 0xFF, R::kNoKeyboard},
+      {R::kSuccess, 0x00, R::kSuccess},        {R::kSuccess, 0x01, R::kSuccess},
+      {R::kSuccess, 0xFF, R::kStatusFF},       {R::kSuccess, 0xFE, R::kStatusFE},
+      {R::kNoAnswer, 0xFE, R::kNoAnswer},      {R::kNoKeyboard, 0xFF, R::kNoKeyboard},
       {R::kWriteRefused, 0, R::kWriteRefused},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(CommandResult(c.transact, c.status), c.expected) << ToInt(c.transact) << " " << int(c.status);
+    EXPECT_EQ(CommandResult(c.transact, c.status), c.expected)
+        << ToInt(c.transact) << " " << int(c.status);
   }
   EXPECT_EQ(ToInt(R::kStatusFF), -102);
   EXPECT_EQ(ToInt(R::kStatusFE), -103);

@@ -81,7 +81,8 @@ TEST_F(Transact, LongerAnswerIsCutToTheBuffer) {
   std::array<uint8_t, 64> buffer;
   buffer.fill(0xCC);
   uint32_t received = 0;
-  ASSERT_EQ(link.Transact(SettingsRead(0).bytes, std::span(buffer).first(16), received), R::kSuccess);
+  ASSERT_EQ(link.Transact(SettingsRead(0).bytes, std::span(buffer).first(16), received),
+            R::kSuccess);
   EXPECT_EQ(received, 16u);
   EXPECT_EQ(buffer[3], 5);
   for (size_t i = 16; i < buffer.size(); ++i) EXPECT_EQ(buffer[i], 0xCC) << i;

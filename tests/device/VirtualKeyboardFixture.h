@@ -16,11 +16,12 @@ namespace raderu::test {
 
 // Waits shorter than the program's, so that tests of time-outs finish quickly; long enough
 // that a loaded machine does not turn a prompt answer into a time-out.
-inline constexpr TransactTiming kTestTiming{std::chrono::milliseconds(250),
-                                            std::chrono::milliseconds(1),
-                                            std::chrono::milliseconds(1)};
+inline constexpr TransactTiming kTestTiming{
+    std::chrono::milliseconds(250), std::chrono::milliseconds(1), std::chrono::milliseconds(1)};
 
-inline std::filesystem::path DeviceLibraryPath() { return ExecutableFolder() / "libZurazid.so"; }
+inline std::filesystem::path DeviceLibraryPath() {
+  return ExecutableFolder() / "libZurazid.so";
+}
 
 using Report = std::array<uint8_t, 64>;
 

@@ -1,13 +1,9 @@
 #pragma once
-// Records what reaches a library callback. Callbacks carry no context, so the log is one
-// for the process; each test clears it first.
-#include <chrono>
-#include <condition_variable>
-#include <functional>
-#include <mutex>
+// Records what reaches a library callback.
 #include <thread>
 #include <vector>
 
+#include "../support/Recording.h"
 #include "zurazid/Zurazid.h"
 
 namespace zurazid::test {
@@ -21,46 +17,11 @@ struct EventCopy {
   std::thread::id thread;
 };
 
-class EventLog {
- public:
-  static EventLog& Instance() {
-    static EventLog log;
-    return log;
-  }
-  void Clear() {
-    std::lock_guard lock(mutex_);
-    events_.clear();
-  }
-  void Add(EventCopy event) {
-    {
-      std::lock_guard lock(mutex_);
-      events_.push_back(std::move(event));
-    }
-    changed_.notify_all();
-  }
-  // The events matching `match`, once there are at least n of them (or after five seconds).
-  std::vector<EventCopy> WaitFor(size_t n, const std::function<bool(const EventCopy&)>& match) {
-    std::unique_lock lock(mutex_);
-    std::vector<EventCopy> found;
-    changed_.wait_for(lock, std::chrono::seconds(5), [&] {
-      found.clear();
-      for (const EventCopy& e : events_) {
-        if (match(e)) found.push_back(e);
-      }
-      return found.size() >= n;
-    });
-    return found;
-  }
-  std::vector<EventCopy> Now() {
-    std::lock_guard lock(mutex_);
-    return events_;
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::vector<EventCopy> events_;
-};
+// Callbacks carry no context: one log for the process, cleared by each test first.
+inline raderu::test::Recording<EventCopy>& Events() {
+  static raderu::test::Recording<EventCopy> events;
+  return events;
+}
 
 inline int32_t RecordEvent(const ZurazidEvent* event) {
   const ZurazidRequest& r = *event->request;
@@ -71,7 +32,7 @@ inline int32_t RecordEvent(const ZurazidEvent* event) {
       copy.lastInput.assign(r.unit->lastInput, r.unit->lastInput + 2);
     }
   }
-  EventLog::Instance().Add(std::move(copy));
+  Events().Add(std::move(copy));
   return 1;
 }
 

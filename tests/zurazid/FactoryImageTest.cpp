@@ -36,9 +36,11 @@ TEST(FactoryKeyMap, EveryMainKeyOnceWithItsOwnCode) {
   const auto& keysInOrder = FactoryMainKeys();
   EXPECT_EQ(keysInOrder[0].keyId, 0x01E);  // A
   EXPECT_EQ(keysInOrder[0].b2, 0x04);
-  const auto pause = std::find_if(keysInOrder.begin(), keysInOrder.end(), [](const FactoryKey& k) { return k.keyId == 0x045; });
+  const auto pause = std::find_if(keysInOrder.begin(), keysInOrder.end(),
+                                  [](const FactoryKey& k) { return k.keyId == 0x045; });
   EXPECT_EQ(pause->b2, 0x48);
-  const auto rightShift = std::find_if(keysInOrder.begin(), keysInOrder.end(), [](const FactoryKey& k) { return k.keyId == 0x036; });
+  const auto rightShift = std::find_if(keysInOrder.begin(), keysInOrder.end(),
+                                       [](const FactoryKey& k) { return k.keyId == 0x036; });
   EXPECT_EQ(rightShift->b1, 0x01);
   EXPECT_EQ(rightShift->b2, 0x20);
 }
@@ -66,7 +68,8 @@ TEST(FactoryImage, DeviceStateSettingsMacrosAndLed) {
   EXPECT_EQ(image.state[kCurrentProfileByte], 0);
   EXPECT_EQ(image.state[kMacroSpaceByte], 64);
   const std::vector<uint8_t> effects(image.state.begin() + 12, image.state.end());
-  std::vector<uint8_t> expected = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 20};
+  std::vector<uint8_t> expected = {1,  2,  3,  4,  5,  6,  7,  8,  9, 10,
+                                   11, 12, 13, 14, 15, 16, 17, 18, 20};
   expected.resize(32, 0);
   EXPECT_EQ(effects, expected);
   for (size_t p = 0; p < kProfileCount; ++p) {

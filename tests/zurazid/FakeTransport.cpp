@@ -11,7 +11,10 @@ class FakeHandle final : public hid::DeviceHandle {
  public:
   FakeHandle(std::shared_ptr<FakeTransport::State> state, std::string path,
              std::shared_ptr<Queue> queue, int generation)
-      : state_(std::move(state)), path_(std::move(path)), queue_(std::move(queue)), generation_(generation) {}
+      : state_(std::move(state)),
+        path_(std::move(path)),
+        queue_(std::move(queue)),
+        generation_(generation) {}
 
   int Read(uint8_t* buffer, size_t capacity, int timeoutMs) override {
     std::unique_lock lock(state_->mutex);

@@ -19,7 +19,7 @@ class FakeTransport final : public hid::Transport {
   struct Node {
     std::string path;
     std::vector<std::pair<uint16_t, uint16_t>> collections;  // usage page, usage
-    std::vector<uint8_t> descriptor;                          // empty: unreadable
+    std::vector<uint8_t> descriptor;                         // empty: unreadable
   };
   struct Write {
     std::string path;

@@ -3,23 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include "Requests.h"
 #include "virtual/FactoryKeyMap.h"
 
 namespace zurazid::vkb {
 namespace {
 
-Report Request(uint8_t command, uint8_t length, uint16_t address, std::vector<uint8_t> payload = {}) {
-  Report r{};
-  r[0] = 4;
-  r[3] = command;
-  r[4] = length;
-  r[5] = static_cast<uint8_t>(address);
-  r[6] = static_cast<uint8_t>(address >> 8);
-  std::copy(payload.begin(), payload.end(), r.begin() + 8);
-  const uint16_t sum = ReportChecksum(r);
-  r[1] = static_cast<uint8_t>(sum);
-  r[2] = static_cast<uint8_t>(sum >> 8);
-  return r;
+Report Request(uint8_t command, uint8_t length, uint16_t address,
+               std::vector<uint8_t> payload = {}) {
+  return test::MakeRequest(command, length, address, payload);
 }
 
 class Firmware : public ::testing::Test {
@@ -36,7 +28,8 @@ TEST_F(Firmware, AnswerEchoesTheRequestAndCarriesItsChecksum) {
   EXPECT_EQ(result.answer[6], 0x04);
   EXPECT_EQ(result.answer[7], kStatusOk);
   EXPECT_EQ(result.answer[1] | (result.answer[2] << 8), ReportChecksum(result.answer));
-  EXPECT_TRUE(std::equal(image.keyMaps.begin() + 1092, image.keyMaps.end(), result.answer.begin() + 8));
+  EXPECT_TRUE(
+      std::equal(image.keyMaps.begin() + 1092, image.keyMaps.end(), result.answer.begin() + 8));
   EXPECT_FALSE(result.changed);
 }
 
@@ -81,7 +74,8 @@ TEST_F(Firmware, RequestsOutsideTheAreasAreRefused) {
 TEST_F(Firmware, ReadsPastTheEndOfAnAreaAnswerZeros) {
   const FirmwareResult result = Execute(Request(5, 56, 84), image);
   EXPECT_EQ(result.answer[7], kStatusOk);
-  EXPECT_TRUE(std::equal(image.settings.begin() + 84, image.settings.end(), result.answer.begin() + 8));
+  EXPECT_TRUE(
+      std::equal(image.settings.begin() + 84, image.settings.end(), result.answer.begin() + 8));
   for (size_t i = 8 + 42; i < 64; ++i) EXPECT_EQ(result.answer[i], 0) << i;
 }
 

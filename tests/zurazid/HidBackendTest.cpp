@@ -34,9 +34,10 @@ std::vector<uint8_t> ControlReport(uint8_t command) {
 
 class HidBackendTest : public ::testing::Test {
  protected:
-  void SetUp() override { EventLog::Instance().Clear(); }
+  void SetUp() override { Events().Clear(); }
   void Start(bool hotplugEvents = true) {
-    backend = std::make_unique<hid::HidBackend>(std::make_unique<FakeTransport>(state, hotplugEvents));
+    backend =
+        std::make_unique<hid::HidBackend>(std::make_unique<FakeTransport>(state, hotplugEvents));
   }
   void OpenProgramUnits() {
     int32_t id = 0;
@@ -59,21 +60,23 @@ TEST_F(HidBackendTest, UnitsSharingANodeEachGetTheirOwnReports) {
   OpenProgramUnits();
   EXPECT_EQ(state->opens, 2) << "consumer and control each on their own handle of the shared node";
 
-  FakeTransport::Input(*state, "/dev/hidraw3", {0, 0, 0x04, 0, 0, 0, 0, 0});  // a key of the boot keyboard
+  FakeTransport::Input(*state, "/dev/hidraw3",
+                       {0, 0, 0x04, 0, 0, 0, 0, 0});  // a key of the boot keyboard
   FakeTransport::Input(*state, "/dev/hidraw4", ControlReport(13));
   FakeTransport::Input(*state, "/dev/hidraw4", {3, 0xFF, 0x02});
 
-  const auto control = EventLog::Instance().WaitFor(1, WithTag(ZURAZID_EVENT_DATA, kControlTag));
-  const auto consumer = EventLog::Instance().WaitFor(1, WithTag(ZURAZID_EVENT_DATA, kConsumerTag));
+  const auto control = Events().WaitFor(1, WithTag(ZURAZID_EVENT_DATA, kControlTag));
+  const auto consumer = Events().WaitFor(1, WithTag(ZURAZID_EVENT_DATA, kConsumerTag));
   ASSERT_EQ(control.size(), 1u);
   EXPECT_EQ(control[0].length, 64u);
   EXPECT_EQ(control[0].data, ControlReport(13));
   EXPECT_NE(control[0].thread, std::this_thread::get_id());
   ASSERT_EQ(consumer.size(), 1u);
   EXPECT_EQ(consumer[0].data, (std::vector<uint8_t>{3, 0xFF, 0x02}));
-  EXPECT_EQ(consumer[0].lastInput, (std::vector<uint8_t>{0xFF, 0x02})) << "the code after the report id";
+  EXPECT_EQ(consumer[0].lastInput, (std::vector<uint8_t>{0xFF, 0x02}))
+      << "the code after the report id";
   backend->Shutdown();
-  EXPECT_EQ(EventLog::Instance().Now().size(), 2u) << "nothing from the boot keyboard, nothing twice";
+  EXPECT_EQ(Events().Now().size(), 2u) << "nothing from the boot keyboard, nothing twice";
 }
 
 TEST_F(HidBackendTest, WritesGoToTheUnitsNode) {
@@ -105,20 +108,20 @@ TEST_F(HidBackendTest, CountsAndPresenceEventsFollowTheKeyboard) {
   FakeTransport::Plug(*state, kBootNode);
   FakeTransport::Plug(*state, kVendorNode);
   FakeTransport::SignalHotplug(*state);
-  auto attached = EventLog::Instance().WaitFor(1, WithTag(ZURAZID_EVENT_PRESENCE, kControlTag));
+  auto attached = Events().WaitFor(1, WithTag(ZURAZID_EVENT_PRESENCE, kControlTag));
   ASSERT_EQ(attached.size(), 1u);
   EXPECT_EQ(attached[0].length, 1u);
-  EXPECT_EQ(EventLog::Instance().WaitFor(1, WithTag(ZURAZID_EVENT_PRESENCE, kConsumerTag)).size(), 1u);
+  EXPECT_EQ(Events().WaitFor(1, WithTag(ZURAZID_EVENT_PRESENCE, kConsumerTag)).size(), 1u);
   EXPECT_EQ(backend->DeviceCount(kControl), 1);
 
   // The units were opened before the program heard of the keyboard: its reports arrive.
   FakeTransport::Input(*state, "/dev/hidraw4", ControlReport(3));
-  EXPECT_EQ(EventLog::Instance().WaitFor(1, WithTag(ZURAZID_EVENT_DATA, kControlTag)).size(), 1u);
+  EXPECT_EQ(Events().WaitFor(1, WithTag(ZURAZID_EVENT_DATA, kControlTag)).size(), 1u);
 
   FakeTransport::Unplug(*state, "/dev/hidraw4");
   FakeTransport::Unplug(*state, "/dev/hidraw3");
   FakeTransport::SignalHotplug(*state);
-  auto presence = EventLog::Instance().WaitFor(2, WithTag(ZURAZID_EVENT_PRESENCE, kControlTag));
+  auto presence = Events().WaitFor(2, WithTag(ZURAZID_EVENT_PRESENCE, kControlTag));
   ASSERT_EQ(presence.size(), 2u);
   EXPECT_EQ(presence[1].length, 0u);
   EXPECT_EQ(backend->DeviceCount(kControl), 0);
@@ -126,11 +129,11 @@ TEST_F(HidBackendTest, CountsAndPresenceEventsFollowTheKeyboard) {
   // Plugged in again: the same requests hear of it and get reports from the new handles.
   FakeTransport::Plug(*state, kVendorNode);
   FakeTransport::SignalHotplug(*state);
-  presence = EventLog::Instance().WaitFor(3, WithTag(ZURAZID_EVENT_PRESENCE, kControlTag));
+  presence = Events().WaitFor(3, WithTag(ZURAZID_EVENT_PRESENCE, kControlTag));
   ASSERT_EQ(presence.size(), 3u);
   EXPECT_EQ(presence[2].length, 1u);
   FakeTransport::Input(*state, "/dev/hidraw4", ControlReport(9));
-  const auto data = EventLog::Instance().WaitFor(2, WithTag(ZURAZID_EVENT_DATA, kControlTag));
+  const auto data = Events().WaitFor(2, WithTag(ZURAZID_EVENT_DATA, kControlTag));
   ASSERT_EQ(data.size(), 2u);
   EXPECT_EQ(data[1].data[3], 9);
 }
@@ -140,7 +143,7 @@ TEST_F(HidBackendTest, WithoutHotplugEventsTheKeyboardIsFoundOnATimer) {
   Start(/*hotplugEvents=*/false);
   OpenProgramUnits();
   FakeTransport::Unplug(*state, "/dev/hidraw4");
-  const auto gone = EventLog::Instance().WaitFor(1, WithTag(ZURAZID_EVENT_PRESENCE, kControlTag));
+  const auto gone = Events().WaitFor(1, WithTag(ZURAZID_EVENT_PRESENCE, kControlTag));
   ASSERT_EQ(gone.size(), 1u);
   EXPECT_EQ(gone[0].length, 0u);
 }
@@ -153,9 +156,9 @@ TEST_F(HidBackendTest, SameCountAgainIsNoEvent) {
   FakeTransport::SignalHotplug(*state);
   FakeTransport::Unplug(*state, "/dev/hidraw4");
   FakeTransport::SignalHotplug(*state);
-  EventLog::Instance().WaitFor(1, WithTag(ZURAZID_EVENT_PRESENCE, kControlTag));
+  Events().WaitFor(1, WithTag(ZURAZID_EVENT_PRESENCE, kControlTag));
   backend->Shutdown();
-  const auto presence = EventLog::Instance().WaitFor(1, WithTag(ZURAZID_EVENT_PRESENCE, kControlTag));
+  const auto presence = Events().WaitFor(1, WithTag(ZURAZID_EVENT_PRESENCE, kControlTag));
   ASSERT_EQ(presence.size(), 1u);
   EXPECT_EQ(presence[0].length, 0u);
 }
@@ -163,18 +166,18 @@ TEST_F(HidBackendTest, SameCountAgainIsNoEvent) {
 // Where every collection has a node of its own and reports carry no id (as on Windows),
 // the reports are the units' data as they stand.
 TEST_F(HidBackendTest, NodesOfTheirOwnWithoutReportIds) {
-  const std::vector<uint8_t> consumerOnly = {0x05, 0x0C, 0x09, 0x01, 0xA1, 0x01, 0x75, 0x10,
-                                             0x95, 0x01, 0x81, 0x00, 0xC0};
+  const std::vector<uint8_t> consumerOnly = {0x05, 0x0C, 0x09, 0x01, 0xA1, 0x01, 0x75,
+                                             0x10, 0x95, 0x01, 0x81, 0x00, 0xC0};
   FakeTransport::Plug(*state, {"/dev/hidraw7", {{0x0C, 0x01}}, consumerOnly});
   FakeTransport::Plug(*state, {"/dev/hidraw8", {{0xFF1C, 0x92}}, {}});  // descriptor unreadable
   Start();
   OpenProgramUnits();
   FakeTransport::Input(*state, "/dev/hidraw7", {0x11, 0x18});
-  const auto consumer = EventLog::Instance().WaitFor(1, WithTag(ZURAZID_EVENT_DATA, kConsumerTag));
+  const auto consumer = Events().WaitFor(1, WithTag(ZURAZID_EVENT_DATA, kConsumerTag));
   ASSERT_EQ(consumer.size(), 1u);
   EXPECT_EQ(consumer[0].lastInput, (std::vector<uint8_t>{0x11, 0x18}));
   FakeTransport::Input(*state, "/dev/hidraw8", ControlReport(1));
-  EXPECT_EQ(EventLog::Instance().WaitFor(1, WithTag(ZURAZID_EVENT_DATA, kControlTag)).size(), 1u);
+  EXPECT_EQ(Events().WaitFor(1, WithTag(ZURAZID_EVENT_DATA, kControlTag)).size(), 1u);
 }
 
 TEST_F(HidBackendTest, DeletedRequestsHearNothingMore) {
@@ -189,7 +192,7 @@ TEST_F(HidBackendTest, DeletedRequestsHearNothingMore) {
   FakeTransport::Input(*state, "/dev/hidraw4", ControlReport(1));
   FakeTransport::Input(*state, "/dev/hidraw4", {3, 0xFF, 0x02});
   backend->Shutdown();
-  EXPECT_TRUE(EventLog::Instance().Now().empty());
+  EXPECT_TRUE(Events().Now().empty());
 }
 
 TEST_F(HidBackendTest, OtherDevicesAreNotOurs) {

@@ -28,14 +28,14 @@ TEST(ReportDescriptor, InterfaceWithoutReportIds) {
 
 TEST(ReportDescriptor, ExtendedUsageLongItemsAndPushPop) {
   const std::vector<uint8_t> d = {
-      0x05, 0x01,                          // usage page 1
-      0xA4,                                // push
-      0x05, 0x09,                          // usage page 9
-      0xB4,                                // pop: page 1 again
-      0xFE, 0x02, 0x10, 0xAA, 0xBB,        // a long item, skipped
-      0x0B, 0x92, 0x00, 0x1C, 0xFF,        // usage 0xFF1C:0092 in one four-byte item
-      0xA1, 0x01, 0x85, 0x04, 0x81, 0x02, 0xC0,
-      0x09, 0x02, 0xA1, 0x01, 0x85, 0x07, 0x81, 0x02, 0xC0,  // page 1 usage 2
+      0x05, 0x01,                    // usage page 1
+      0xA4,                          // push
+      0x05, 0x09,                    // usage page 9
+      0xB4,                          // pop: page 1 again
+      0xFE, 0x02, 0x10, 0xAA, 0xBB,  // a long item, skipped
+      0x0B, 0x92, 0x00, 0x1C, 0xFF,  // usage 0xFF1C:0092 in one four-byte item
+      0xA1, 0x01, 0x85, 0x04, 0x81, 0x02, 0xC0, 0x09,
+      0x02, 0xA1, 0x01, 0x85, 0x07, 0x81, 0x02, 0xC0,  // page 1 usage 2
   };
   const ReportLayout layout = ParseReportDescriptor(d);
   ASSERT_EQ(layout.collections.size(), 2u);
@@ -46,7 +46,8 @@ TEST(ReportDescriptor, ExtendedUsageLongItemsAndPushPop) {
 
 TEST(ReportDescriptor, TruncatedInputGivesWhatWasUnderstood) {
   for (size_t cut = 0; cut < test::kVendorInterface.size(); ++cut) {
-    const std::vector<uint8_t> part(test::kVendorInterface.begin(), test::kVendorInterface.begin() + cut);
+    const std::vector<uint8_t> part(test::kVendorInterface.begin(),
+                                    test::kVendorInterface.begin() + cut);
     const ReportLayout layout = ParseReportDescriptor(part);
     EXPECT_LE(layout.collections.size(), 3u);
   }
@@ -65,7 +66,8 @@ TEST(ReportFilter, KeepsTheUnitsOwnReports) {
   EXPECT_EQ(consumer.DataOffset(), 1u);
   EXPECT_FALSE(control.Accepts(controlReport, 0));
 
-  const ReportFilter boot = ReportFilter::ForUnit(ParseReportDescriptor(test::kBootKeyboard), {0x01, 0x06});
+  const ReportFilter boot =
+      ReportFilter::ForUnit(ParseReportDescriptor(test::kBootKeyboard), {0x01, 0x06});
   EXPECT_TRUE(boot.Accepts(consumerReport, 3));
   EXPECT_EQ(boot.DataOffset(), 0u);
 }

@@ -6,6 +6,7 @@
 
 #include "../support/TempDir.h"
 #include "EventLog.h"
+#include "Requests.h"
 #include "zurazid/Zurazid.h"
 
 extern "C" {
@@ -15,11 +16,16 @@ int32_t End(void);
 int32_t RequestGetDeviceCount(const ZurazidUnit*, ZurazidCallback, uint32_t, uint32_t, int32_t*);
 int32_t DeleteRequestFromUnitId(int32_t);
 int32_t DeleteRequestFromHandle(void*);
-int32_t RequestWrite(const ZurazidUnit*, ZurazidCallback, uint32_t, const uint8_t*, uint32_t, uint32_t, int32_t*);
-int32_t RequestWriteOne(const ZurazidUnit*, ZurazidCallback, uint32_t, const uint8_t*, uint32_t, uint32_t, int32_t*);
-int32_t RequestStatusWrite(const ZurazidUnit*, ZurazidCallback, uint32_t, const uint8_t*, uint32_t, uint32_t, int32_t*);
-int32_t RequestStatusGet(const ZurazidUnit*, ZurazidCallback, uint32_t, const uint8_t*, uint32_t, uint32_t, int32_t*);
-int32_t RequestStatusSetFeature(const ZurazidUnit*, ZurazidCallback, uint32_t, const uint8_t*, uint32_t, uint32_t, int32_t*);
+int32_t RequestWrite(const ZurazidUnit*, ZurazidCallback, uint32_t, const uint8_t*, uint32_t,
+                     uint32_t, int32_t*);
+int32_t RequestWriteOne(const ZurazidUnit*, ZurazidCallback, uint32_t, const uint8_t*, uint32_t,
+                        uint32_t, int32_t*);
+int32_t RequestStatusWrite(const ZurazidUnit*, ZurazidCallback, uint32_t, const uint8_t*, uint32_t,
+                           uint32_t, int32_t*);
+int32_t RequestStatusGet(const ZurazidUnit*, ZurazidCallback, uint32_t, const uint8_t*, uint32_t,
+                         uint32_t, int32_t*);
+int32_t RequestStatusSetFeature(const ZurazidUnit*, ZurazidCallback, uint32_t, const uint8_t*,
+                                uint32_t, uint32_t, int32_t*);
 int32_t RequestAsyncRead(const ZurazidUnit*, ZurazidCallback, uint32_t, uint32_t, int32_t*);
 }
 
@@ -31,36 +37,26 @@ constexpr ZurazidUnit kControl{ZURAZID_UNIT_KIND, 0x0C45, 0x8520, 0xFF1C, 0x0092
 constexpr ZurazidUnit kLed{ZURAZID_UNIT_KIND, 0x0C45, 0x8520, 0x0008, 0x0089, 0};
 constexpr uint32_t kConsumerTag = 0x434F4E53, kControlTag = 0x4354524C, kLedTag = 0x004C4544;
 
-using Report = std::array<uint8_t, 64>;
-
 Report Request(uint8_t command, uint8_t length, uint16_t address) {
-  Report r{};
-  r[0] = 4;
-  r[3] = command;
-  r[4] = length;
-  r[5] = static_cast<uint8_t>(address);
-  r[6] = static_cast<uint8_t>(address >> 8);
-  uint32_t sum = 0;
-  for (size_t i = 3; i < r.size(); ++i) sum += r[i];
-  r[1] = static_cast<uint8_t>(sum);
-  r[2] = static_cast<uint8_t>(sum >> 8);
-  return r;
+  return MakeRequest(command, length, address);
 }
 
 int32_t WriteOne(const Report& r) {
-  return RequestWriteOne(&kControl, nullptr, 0, r.data(), 64, ZurazidCheckValue(&kControl, nullptr, 0, r.data(), 64), nullptr);
+  return RequestWriteOne(&kControl, nullptr, 0, r.data(), 64,
+                         ZurazidCheckValue(&kControl, nullptr, 0, r.data(), 64), nullptr);
 }
 
 int32_t OpenUnit(const ZurazidUnit& unit, uint32_t tag) {
   int32_t id = 0;
-  RequestAsyncRead(&unit, &RecordEvent, tag, ZurazidCheckValue(&unit, &RecordEvent, tag, nullptr, 0), &id);
+  RequestAsyncRead(&unit, &RecordEvent, tag,
+                   ZurazidCheckValue(&unit, &RecordEvent, tag, nullptr, 0), &id);
   return id;
 }
 
 class ZurazidAbi : public ::testing::Test {
  protected:
   void SetUp() override {
-    EventLog::Instance().Clear();
+    Events().Clear();
     ::setenv("ZURAZID_VIRTUAL", (dir / "kb.img").c_str(), 1);
     ASSERT_GT(Init(0), 0);
   }
@@ -85,11 +81,27 @@ TEST(ZurazidCheckValue, WeightsAsFixed) {
   EXPECT_EQ(ZurazidCheckValue(&kControl, callback, 0, nullptr, 0), expected);
 }
 
+// Without ZURAZID_VIRTUAL the library talks to real keyboards through hidapi; it starts and
+// stops cleanly whether or not one is attached.
+TEST(ZurazidHidapi, StartsAndEndsWithoutTheVirtualKeyboard) {
+  ::unsetenv("ZURAZID_VIRTUAL");
+  ASSERT_GT(Init(0), 0);
+  EXPECT_EQ(ZurazidVirtualActive(), 0);
+  EXPECT_EQ(ZurazidVirtualDetach(), 0);
+  EXPECT_GE(RequestGetDeviceCount(&kControl, nullptr, 0,
+                                  ZurazidCheckValue(&kControl, nullptr, 0, nullptr, 0), nullptr),
+            0);
+  EXPECT_GT(OpenUnit(kControl, kControlTag), 0) << "made now, opened when a keyboard comes";
+  EXPECT_EQ(End(), 1);
+  EXPECT_EQ(OpenUnit(kControl, kControlTag), 0) << "ended: nothing is made";
+}
+
 TEST_F(ZurazidAbi, WrongCheckValueIsRefusedAndNothingIsDone) {
   const Report request = Request(13, 0, 0);
   const uint32_t right = ZurazidCheckValue(&kControl, nullptr, 0, request.data(), 64);
   int32_t id = 7;
-  EXPECT_EQ(RequestGetDeviceCount(&kControl, nullptr, 0, right, nullptr), 0) << "the check of another call";
+  EXPECT_EQ(RequestGetDeviceCount(&kControl, nullptr, 0, right, nullptr), 0)
+      << "the check of another call";
   EXPECT_EQ(RequestWriteOne(&kControl, nullptr, 0, request.data(), 64, right + 1, nullptr), 0);
   EXPECT_EQ(RequestWriteOne(&kControl, nullptr, 0, request.data(), 64, right, nullptr), 1);
   EXPECT_EQ(RequestAsyncRead(&kControl, &RecordEvent, kControlTag, 0, &id), 0);
@@ -107,9 +119,11 @@ TEST_F(ZurazidAbi, WrongCheckValueIsRefusedAndNothingIsDone) {
 
 TEST_F(ZurazidAbi, AnswersArriveOnTheLibrarysThreadWithTheControlTag) {
   ASSERT_GT(OpenUnit(kControl, kControlTag), 0);
-  EXPECT_EQ(RequestGetDeviceCount(&kControl, nullptr, 0, ZurazidCheckValue(&kControl, nullptr, 0, nullptr, 0), nullptr), 1);
+  EXPECT_EQ(RequestGetDeviceCount(&kControl, nullptr, 0,
+                                  ZurazidCheckValue(&kControl, nullptr, 0, nullptr, 0), nullptr),
+            1);
   ASSERT_EQ(WriteOne(Request(3, 44, 0)), 1);
-  const auto answers = EventLog::Instance().WaitFor(1, WithTag(ZURAZID_EVENT_DATA, kControlTag));
+  const auto answers = Events().WaitFor(1, WithTag(ZURAZID_EVENT_DATA, kControlTag));
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_EQ(answers[0].length, 64u);
   EXPECT_EQ(answers[0].data[0], 4);
@@ -123,11 +137,11 @@ TEST_F(ZurazidAbi, ConsumerCodesArriveAsTheUnitsLastInput) {
   ASSERT_GT(OpenUnit(kConsumer, kConsumerTag), 0);
   ASSERT_GT(OpenUnit(kControl, kControlTag), 0);
   ASSERT_EQ(ZurazidVirtualSendConsumer(0x02FF), 1);
-  const auto events = EventLog::Instance().WaitFor(1, WithTag(ZURAZID_EVENT_DATA, kConsumerTag));
+  const auto events = Events().WaitFor(1, WithTag(ZURAZID_EVENT_DATA, kConsumerTag));
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].lastInput, (std::vector<uint8_t>{0xFF, 0x02}));
   ASSERT_EQ(ZurazidVirtualWaitIdle(5000), 1);
-  EXPECT_TRUE(EventLog::Instance().WaitFor(0, WithTag(ZURAZID_EVENT_DATA, kControlTag)).empty());
+  EXPECT_TRUE(Events().WaitFor(0, WithTag(ZURAZID_EVENT_DATA, kControlTag)).empty());
 }
 
 TEST_F(ZurazidAbi, DetachAttachAndBootModeAreReportedToEveryOpenUnit) {
@@ -140,12 +154,12 @@ TEST_F(ZurazidAbi, DetachAttachAndBootModeAreReportedToEveryOpenUnit) {
   boot[0] = 4;
   boot[3] = boot[4] = 0xEE;
   ASSERT_EQ(WriteOne(boot), 1);
-  const auto control = EventLog::Instance().WaitFor(3, WithTag(ZURAZID_EVENT_PRESENCE, kControlTag));
+  const auto control = Events().WaitFor(3, WithTag(ZURAZID_EVENT_PRESENCE, kControlTag));
   ASSERT_EQ(control.size(), 3u);
   EXPECT_EQ(control[0].length, 0u);
   EXPECT_EQ(control[1].length, 1u);
   EXPECT_EQ(control[2].length, 0u) << "boot mode: the keyboard leaves";
-  EXPECT_EQ(EventLog::Instance().WaitFor(3, WithTag(ZURAZID_EVENT_PRESENCE, kConsumerTag)).size(), 3u);
+  EXPECT_EQ(Events().WaitFor(3, WithTag(ZURAZID_EVENT_PRESENCE, kConsumerTag)).size(), 3u);
   EXPECT_EQ(WriteOne(Request(13, 0, 0)), 0) << "a keyboard that is gone takes no writes";
 }
 
@@ -159,17 +173,21 @@ TEST_F(ZurazidAbi, DeletedRequestsAndEndStopEvents) {
   ZurazidVirtualSendConsumer(0x0401);
   WriteOne(Request(13, 0, 0));
   ASSERT_EQ(ZurazidVirtualWaitIdle(5000), 1);
-  EXPECT_TRUE(EventLog::Instance().Now().empty());
+  EXPECT_TRUE(Events().Now().empty());
 }
 
 TEST_F(ZurazidAbi, LedReportIsWrittenAndReadBack) {
   const uint8_t led[] = {5, 3};
   int32_t id = 0;
-  ASSERT_EQ(RequestStatusWrite(&kLed, &RecordEvent, kLedTag, led, 2, ZurazidCheckValue(&kLed, &RecordEvent, kLedTag, led, 2), &id), 1);
+  ASSERT_EQ(RequestStatusWrite(&kLed, &RecordEvent, kLedTag, led, 2,
+                               ZurazidCheckValue(&kLed, &RecordEvent, kLedTag, led, 2), &id),
+            1);
   EXPECT_GT(id, 0);
   const uint8_t ask[] = {5, 0};
-  EXPECT_EQ(RequestStatusGet(&kLed, &RecordEvent, kLedTag, ask, 2, ZurazidCheckValue(&kLed, &RecordEvent, kLedTag, ask, 2), nullptr), 2);
-  const auto events = EventLog::Instance().Now();
+  EXPECT_EQ(RequestStatusGet(&kLed, &RecordEvent, kLedTag, ask, 2,
+                             ZurazidCheckValue(&kLed, &RecordEvent, kLedTag, ask, 2), nullptr),
+            2);
+  const auto events = Events().Now();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].data, (std::vector<uint8_t>{5, 3}));
 }
@@ -205,7 +223,7 @@ TEST_F(ZurazidAbi, InjectedFaultsAreTakenInOrder) {
   EXPECT_EQ(ZurazidVirtualInjectFault(9, 1, 0), 0);
   for (uint8_t command : {1, 2, 13, 14, 11}) WriteOne(Request(command, 0, 0));
   ASSERT_EQ(ZurazidVirtualWaitIdle(5000), 1);
-  const auto answers = EventLog::Instance().Now();
+  const auto answers = Events().Now();
   ASSERT_EQ(answers.size(), 4u) << "the first request got no answer";
   EXPECT_EQ(answers[0].data[3], 2 ^ 0x40) << "wrong echo";
   EXPECT_EQ(answers[1].data[3], 14) << "the late answer of 13 comes after 14's";

@@ -9,7 +9,9 @@ namespace {
 std::atomic<int32_t> gDebugLevel{0};
 }
 
-void SetDebugLevel(int32_t level) { gDebugLevel = level; }
+void SetDebugLevel(int32_t level) {
+  gDebugLevel = level;
+}
 
 void Log(int32_t level, const char* format, ...) {
   if (level <= 0 || level > gDebugLevel.load()) return;

@@ -15,8 +15,8 @@ using zurazid::CurrentBackend;
 using zurazid::CurrentVirtualKeyboard;
 
 // A call is carried out only with a descriptor, data for its size and the right check.
-bool Verified(const ZurazidUnit* unit, ZurazidCallback callback, uint32_t tag,
-              const uint8_t* data, uint32_t size, uint32_t check) {
+bool Verified(const ZurazidUnit* unit, ZurazidCallback callback, uint32_t tag, const uint8_t* data,
+              uint32_t size, uint32_t check) {
   if (unit == nullptr || (size > 0 && data == nullptr)) return false;
   if (ZurazidCheckValue(unit, callback, tag, data, size) == check) return true;
   zurazid::Log(2, "call refused: wrong check value");
@@ -38,9 +38,13 @@ ZURAZID_API int32_t Debug(int32_t level) {
   return 1;
 }
 
-ZURAZID_API int32_t Init(int32_t /*flags*/) { return zurazid::InitLibrary(); }
+ZURAZID_API int32_t Init(int32_t /*flags*/) {
+  return zurazid::InitLibrary();
+}
 
-ZURAZID_API int32_t End(void) { return zurazid::EndLibrary(); }
+ZURAZID_API int32_t End(void) {
+  return zurazid::EndLibrary();
+}
 
 ZURAZID_API int32_t RequestGetDeviceCount(const ZurazidUnit* unit, ZurazidCallback callback,
                                           uint32_t tag, uint32_t check, int32_t* unitId) {
@@ -77,9 +81,9 @@ ZURAZID_API int32_t RequestWrite(const ZurazidUnit* unit, ZurazidCallback callba
   return 1;
 }
 
-ZURAZID_API int32_t RequestWriteOne(const ZurazidUnit* unit, ZurazidCallback callback,
-                                    uint32_t tag, const uint8_t* data, uint32_t size,
-                                    uint32_t check, int32_t* /*unitId*/) {
+ZURAZID_API int32_t RequestWriteOne(const ZurazidUnit* unit, ZurazidCallback callback, uint32_t tag,
+                                    const uint8_t* data, uint32_t size, uint32_t check,
+                                    int32_t* /*unitId*/) {
   if (size == 0 || !Verified(unit, callback, tag, data, size, check)) return 0;
   auto backend = CurrentBackend();
   return backend ? backend->WriteOne(*unit, data, size) : 0;

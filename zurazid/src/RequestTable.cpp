@@ -4,8 +4,8 @@
 
 namespace zurazid {
 
-int32_t RequestTable::Add(RequestKind kind, UsagePair unit, ZurazidCallback callback,
-                          uint32_t tag, int32_t count) {
+int32_t RequestTable::Add(RequestKind kind, UsagePair unit, ZurazidCallback callback, uint32_t tag,
+                          int32_t count) {
   std::lock_guard lock(mutex_);
   const int32_t id = nextId_++;
   if (nextId_ <= 0) nextId_ = 1;  // ids stay positive: 0 means "no request" to the program
@@ -20,10 +20,8 @@ bool RequestTable::Remove(int32_t id) {
 
 int32_t RequestTable::RemoveAll(ZurazidCallback callback) {
   std::lock_guard lock(mutex_);
-  return static_cast<int32_t>(
-      std::erase_if(requests_, [callback](const auto& r) {
-        return r.second.listener.callback == callback;
-      }));
+  return static_cast<int32_t>(std::erase_if(
+      requests_, [callback](const auto& r) { return r.second.listener.callback == callback; }));
 }
 
 void RequestTable::Clear() {
@@ -46,7 +44,8 @@ std::vector<UsagePair> RequestTable::UnitsRead() const {
   std::vector<UsagePair> units;
   std::lock_guard lock(mutex_);
   for (const auto& [id, r] : requests_) {
-    if (r.kind == RequestKind::kRead && std::find(units.begin(), units.end(), r.unit) == units.end()) {
+    if (r.kind == RequestKind::kRead &&
+        std::find(units.begin(), units.end(), r.unit) == units.end()) {
       units.push_back(r.unit);
     }
   }

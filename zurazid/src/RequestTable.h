@@ -44,8 +44,7 @@ class RequestTable {
   std::vector<UsagePair> UnitsRead() const;
   // Requests that receive presence events and whose unit's count differs from the count
   // they last heard, with that new count; each is marked as having heard it.
-  std::vector<PresenceChange> TakePresenceChanges(
-      const std::function<int32_t(UsagePair)>& countOf);
+  std::vector<PresenceChange> TakePresenceChanges(const std::function<int32_t(UsagePair)>& countOf);
 
  private:
   struct Request {

@@ -26,6 +26,8 @@ inline bool NamesOurKeyboard(const ZurazidUnit& unit) {
          unit.productId == kProductId;
 }
 
-inline UsagePair UsageOf(const ZurazidUnit& unit) { return {unit.usagePage, unit.usage}; }
+inline UsagePair UsageOf(const ZurazidUnit& unit) {
+  return {unit.usagePage, unit.usage};
+}
 
 }  // namespace zurazid

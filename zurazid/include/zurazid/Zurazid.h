@@ -52,10 +52,10 @@ typedef struct ZurazidUnitState {
 
 /* The request record an event refers to. */
 typedef struct ZurazidRequest {
-  uint32_t tag;    /* the tag the request was made with */
-  uint32_t length; /* data event: bytes at data; presence event: keyboards present */
-  const uint8_t* data;           /* data event: the report as read, report id first */
-  const ZurazidUnitState* unit;  /* data event: the unit's state; NULL otherwise */
+  uint32_t tag;                 /* the tag the request was made with */
+  uint32_t length;              /* data event: bytes at data; presence event: keyboards present */
+  const uint8_t* data;          /* data event: the report as read, report id first */
+  const ZurazidUnitState* unit; /* data event: the unit's state; NULL otherwise */
 } ZurazidRequest;
 
 #define ZURAZID_EVENT_PRESENCE 0u /* the number of keyboards present changed */
@@ -85,9 +85,8 @@ typedef int32_t (*ZurazidEndFn)(void);
 /* RequestGetDeviceCount(unit, callback, tag, check, unitId): keyboards that have the unit.
  * With a callback, a presence request is also made (its id in *unitId): it receives the
  * presence events of the unit. */
-typedef int32_t (*ZurazidRequestGetDeviceCountFn)(const ZurazidUnit* unit,
-                                                  ZurazidCallback callback, uint32_t tag,
-                                                  uint32_t check, int32_t* unitId);
+typedef int32_t (*ZurazidRequestGetDeviceCountFn)(const ZurazidUnit* unit, ZurazidCallback callback,
+                                                  uint32_t tag, uint32_t check, int32_t* unitId);
 /* DeleteRequestFromUnitId(unitId): closes one request; 1 when it existed. An event already
  * on its way may still reach the callback once. */
 typedef int32_t (*ZurazidDeleteRequestFromUnitIdFn)(int32_t unitId);
@@ -119,7 +118,9 @@ typedef int32_t (*ZurazidRequestAsyncReadFn)(const ZurazidUnit* unit, ZurazidCal
  * is not the sum of ZurazidWeight over: the 16 descriptor bytes (zeros without one), the
  * bytes of the callback pointer as stored (zeros without one), the tag (4 bytes, low byte
  * first) and the data bytes passed. */
-static inline uint32_t ZurazidWeight(uint8_t b) { return (uint32_t)((b * 167u + 13u) & 0xFFu); }
+static inline uint32_t ZurazidWeight(uint8_t b) {
+  return (uint32_t)((b * 167u + 13u) & 0xFFu);
+}
 
 static inline uint32_t ZurazidWeightSum(const void* bytes, size_t count) {
   const uint8_t* p = (const uint8_t*)bytes;
@@ -168,13 +169,13 @@ static inline uint32_t ZurazidCheckValue(const ZurazidUnit* unit, ZurazidCallbac
 #define ZURAZID_FAULT_STATUS_FF 5   /* not carried out, answered with status 0xFF */
 
 /* Memory areas, as the commands address them. */
-#define ZURAZID_AREA_DEVICE_STATE 1     /* 44 bytes */
-#define ZURAZID_AREA_SETTINGS 2         /* 3 x 42 bytes */
-#define ZURAZID_AREA_KEY_MAPS 3         /* 3 x 378 bytes */
-#define ZURAZID_AREA_DEFAULT_KEY_MAP 4  /* 378 bytes */
-#define ZURAZID_AREA_MACROS 5           /* macro space: device state byte 11 x 128 bytes */
-#define ZURAZID_AREA_KEY_COLOURS 6      /* 3 x 512 bytes */
-#define ZURAZID_AREA_LED_REPORT 7       /* 2 bytes: report id 5, state (bit 0 = bank B) */
+#define ZURAZID_AREA_DEVICE_STATE 1    /* 44 bytes */
+#define ZURAZID_AREA_SETTINGS 2        /* 3 x 42 bytes */
+#define ZURAZID_AREA_KEY_MAPS 3        /* 3 x 378 bytes */
+#define ZURAZID_AREA_DEFAULT_KEY_MAP 4 /* 378 bytes */
+#define ZURAZID_AREA_MACROS 5          /* macro space: device state byte 11 x 128 bytes */
+#define ZURAZID_AREA_KEY_COLOURS 6     /* 3 x 512 bytes */
+#define ZURAZID_AREA_LED_REPORT 7      /* 2 bytes: report id 5, state (bit 0 = bank B) */
 
 /* 1 when the virtual keyboard is the backend. */
 ZURAZID_API int32_t ZurazidVirtualActive(void);

@@ -9,11 +9,14 @@
 namespace zurazid::hid {
 namespace {
 
-UsagePair UsageOfEntry(const DeviceEntry& e) { return {e.usagePage, e.usage}; }
+UsagePair UsageOfEntry(const DeviceEntry& e) {
+  return {e.usagePage, e.usage};
+}
 
 int32_t CountIn(const std::vector<DeviceEntry>& entries, UsagePair usage) {
-  return static_cast<int32_t>(std::count_if(
-      entries.begin(), entries.end(), [usage](const DeviceEntry& e) { return UsageOfEntry(e) == usage; }));
+  return static_cast<int32_t>(
+      std::count_if(entries.begin(), entries.end(),
+                    [usage](const DeviceEntry& e) { return UsageOfEntry(e) == usage; }));
 }
 
 }  // namespace
@@ -25,7 +28,9 @@ HidBackend::HidBackend(std::unique_ptr<Transport> transport) : transport_(std::m
   watcher_ = std::thread([this] { WatchLoop(); });
 }
 
-HidBackend::~HidBackend() { Shutdown(); }
+HidBackend::~HidBackend() {
+  Shutdown();
+}
 
 void HidBackend::Shutdown() {
   if (stopping_.exchange(true)) return;
@@ -85,8 +90,9 @@ HidBackend::UnitPtr HidBackend::OpenUnitLocked(UsagePair usage) {
   unit->usage = usage;
   unit->path = entry->path;
   unit->handle = std::move(handle);
-  unit->filter = descriptor.empty() ? ReportFilter::All(shared)
-                                    : ReportFilter::ForUnit(ParseReportDescriptor(descriptor), usage);
+  unit->filter = descriptor.empty()
+                     ? ReportFilter::All(shared)
+                     : ReportFilter::ForUnit(ParseReportDescriptor(descriptor), usage);
   units_.push_back(unit);
   return unit;
 }
@@ -254,7 +260,9 @@ int32_t HidBackend::SetFeature(const ZurazidUnit& unit, const uint8_t* data, uin
   return sent > 0 ? 1 : 0;
 }
 
-int32_t HidBackend::DeleteRequest(int32_t unitId) { return requests_.Remove(unitId) ? 1 : 0; }
+int32_t HidBackend::DeleteRequest(int32_t unitId) {
+  return requests_.Remove(unitId) ? 1 : 0;
+}
 
 int32_t HidBackend::DeleteRequests(ZurazidCallback callback) {
   return requests_.RemoveAll(callback);

@@ -4,7 +4,9 @@ namespace zurazid::vkb {
 
 DeliveryLine::DeliveryLine() : thread_([this] { Run(); }) {}
 
-DeliveryLine::~DeliveryLine() { Stop(); }
+DeliveryLine::~DeliveryLine() {
+  Stop();
+}
 
 void DeliveryLine::PostAt(Clock::time_point due, Work work) {
   {
@@ -17,7 +19,8 @@ void DeliveryLine::PostAt(Clock::time_point due, Work work) {
 
 bool DeliveryLine::WaitIdle(Clock::time_point deadline) {
   std::unique_lock lock(mutex_);
-  return idle_.wait_until(lock, deadline, [this] { return stop_ || (queue_.empty() && !running_); });
+  return idle_.wait_until(lock, deadline,
+                          [this] { return stop_ || (queue_.empty() && !running_); });
 }
 
 void DeliveryLine::Stop() {

@@ -7,8 +7,12 @@ constexpr uint8_t kKey = 0x02;
 constexpr uint8_t kUsage = 0x02;
 constexpr uint8_t kModifier = 0x01;
 
-constexpr FactoryKey Key(uint16_t keyId, uint8_t usage) { return {keyId, kKey, kUsage, usage}; }
-constexpr FactoryKey Mod(uint16_t keyId, uint8_t bit) { return {keyId, kKey, kModifier, bit}; }
+constexpr FactoryKey Key(uint16_t keyId, uint8_t usage) {
+  return {keyId, kKey, kUsage, usage};
+}
+constexpr FactoryKey Mod(uint16_t keyId, uint8_t bit) {
+  return {keyId, kKey, kModifier, bit};
+}
 
 // In the order of the keyboard panel's main keys; the usage is the key's HID usage.
 constexpr std::array<FactoryKey, kMainKeyCount> kMainKeys = {{
@@ -45,7 +49,9 @@ static_assert(kMainKeys.back().keyId != 0, "every main key has its row");
 
 }  // namespace
 
-std::span<const FactoryKey, kMainKeyCount> FactoryMainKeys() { return kMainKeys; }
+std::span<const FactoryKey, kMainKeyCount> FactoryMainKeys() {
+  return kMainKeys;
+}
 
 std::array<uint8_t, 378> FactoryDefaultKeyMap() {
   std::array<uint8_t, 378> map{};

@@ -8,7 +8,9 @@ namespace {
 
 constexpr size_t kPayloadOffset = 8;
 
-uint16_t AddressOf(const Report& r) { return static_cast<uint16_t>(r[5] | (r[6] << 8)); }
+uint16_t AddressOf(const Report& r) {
+  return static_cast<uint16_t>(r[5] | (r[6] << 8));
+}
 
 // Reads may run past the end of an area (the program reads 56 bytes of the last 42-byte
 // settings block): the bytes past the end answer as 0. The start must lie inside.
@@ -93,21 +95,50 @@ FirmwareResult Execute(const Report& request, KeyboardImage& image) {
     result.answer = AnswerFrame(request, kStatusBadChecksum);
   } else {
     switch (request[3]) {
-      case 1: case 2: case 11: case 12: case 13: case 14:
+      case 1:
+      case 2:
+      case 11:
+      case 12:
+      case 13:
+      case 14:
         result.answer = AnswerFrame(request, kStatusOk);
         break;
-      case 3: result = ReadState(request, image); break;
-      case 4: result = WriteState(request, image); break;
-      case 5: result = Read(request, image.settings); break;
-      case 6: result = Write(request, image.settings); break;
-      case 7: result = Read(request, image.keyMaps); break;
-      case 8: result = Write(request, image.keyMaps); break;
-      case 9: result = Read(request, MacroArea(image)); break;
-      case 10: result = Write(request, MacroArea(image)); break;
-      case 15: result = Read(request, image.defaultKeyMap); break;
-      case 16: result = Read(request, image.keyColours); break;
-      case 17: result = Write(request, image.keyColours); break;
-      default: result.answer = AnswerFrame(request, kStatusRefused); break;
+      case 3:
+        result = ReadState(request, image);
+        break;
+      case 4:
+        result = WriteState(request, image);
+        break;
+      case 5:
+        result = Read(request, image.settings);
+        break;
+      case 6:
+        result = Write(request, image.settings);
+        break;
+      case 7:
+        result = Read(request, image.keyMaps);
+        break;
+      case 8:
+        result = Write(request, image.keyMaps);
+        break;
+      case 9:
+        result = Read(request, MacroArea(image));
+        break;
+      case 10:
+        result = Write(request, MacroArea(image));
+        break;
+      case 15:
+        result = Read(request, image.defaultKeyMap);
+        break;
+      case 16:
+        result = Read(request, image.keyColours);
+        break;
+      case 17:
+        result = Write(request, image.keyColours);
+        break;
+      default:
+        result.answer = AnswerFrame(request, kStatusRefused);
+        break;
     }
   }
   SealAnswer(result.answer);

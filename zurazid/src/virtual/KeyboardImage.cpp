@@ -53,8 +53,12 @@ void PutU32(uint8_t* p, uint32_t v) {
   PutU16(p, static_cast<uint16_t>(v));
   PutU16(p + 2, static_cast<uint16_t>(v >> 16));
 }
-uint16_t GetU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t GetU32(const uint8_t* p) { return GetU16(p) | (uint32_t{GetU16(p + 2)} << 16); }
+uint16_t GetU16(const uint8_t* p) {
+  return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+uint32_t GetU32(const uint8_t* p) {
+  return GetU16(p) | (uint32_t{GetU16(p + 2)} << 16);
+}
 
 }  // namespace
 
@@ -83,7 +87,8 @@ KeyboardImage FactoryImage() {
 
   // Every key slot of the 6 x 21 lighting matrix red.
   for (size_t p = 0; p < kProfileCount; ++p) {
-    for (size_t slot = 0; slot < 126; ++slot) image.keyColours[p * kKeyColoursPerProfile + slot * 3] = 0xFF;
+    for (size_t slot = 0; slot < 126; ++slot)
+      image.keyColours[p * kKeyColoursPerProfile + slot * 3] = 0xFF;
   }
 
   image.ledReport = {kLedReportId, 0x02};
@@ -92,14 +97,22 @@ KeyboardImage FactoryImage() {
 
 std::span<uint8_t> AreaOf(KeyboardImage& image, int32_t area) {
   switch (area) {
-    case ZURAZID_AREA_DEVICE_STATE: return image.state;
-    case ZURAZID_AREA_SETTINGS: return image.settings;
-    case ZURAZID_AREA_KEY_MAPS: return image.keyMaps;
-    case ZURAZID_AREA_DEFAULT_KEY_MAP: return image.defaultKeyMap;
-    case ZURAZID_AREA_MACROS: return image.macros;
-    case ZURAZID_AREA_KEY_COLOURS: return image.keyColours;
-    case ZURAZID_AREA_LED_REPORT: return image.ledReport;
-    default: return {};
+    case ZURAZID_AREA_DEVICE_STATE:
+      return image.state;
+    case ZURAZID_AREA_SETTINGS:
+      return image.settings;
+    case ZURAZID_AREA_KEY_MAPS:
+      return image.keyMaps;
+    case ZURAZID_AREA_DEFAULT_KEY_MAP:
+      return image.defaultKeyMap;
+    case ZURAZID_AREA_MACROS:
+      return image.macros;
+    case ZURAZID_AREA_KEY_COLOURS:
+      return image.keyColours;
+    case ZURAZID_AREA_LED_REPORT:
+      return image.ledReport;
+    default:
+      return {};
   }
 }
 
@@ -114,7 +127,9 @@ std::vector<uint8_t> SerializeImage(const KeyboardImage& image) {
   return bytes;
 }
 
-size_t ImageFileSize() { return kHeaderSize + kPayloadSize; }
+size_t ImageFileSize() {
+  return kHeaderSize + kPayloadSize;
+}
 
 std::optional<KeyboardImage> ParseImage(std::span<const uint8_t> bytes) {
   if (bytes.size() != kHeaderSize + kPayloadSize) return std::nullopt;

@@ -30,7 +30,9 @@ VirtualKeyboard::VirtualKeyboard(std::filesystem::path path, const KeyboardImage
   saver_ = std::thread([this] { SaverLoop(); });
 }
 
-VirtualKeyboard::~VirtualKeyboard() { Shutdown(); }
+VirtualKeyboard::~VirtualKeyboard() {
+  Shutdown();
+}
 
 void VirtualKeyboard::Shutdown() {
   controlLine_.Stop();
@@ -77,8 +79,8 @@ int32_t VirtualKeyboard::WatchPresence(const ZurazidUnit& unit, ZurazidCallback 
   return 1;
 }
 
-int32_t VirtualKeyboard::AsyncRead(const ZurazidUnit& unit, ZurazidCallback callback,
-                                   uint32_t tag, int32_t* unitId) {
+int32_t VirtualKeyboard::AsyncRead(const ZurazidUnit& unit, ZurazidCallback callback, uint32_t tag,
+                                   int32_t* unitId) {
   const Role role = RoleOf(unit);
   if (role != Role::kConsumer && role != Role::kControl) return 0;
   const int32_t id =
@@ -114,8 +116,8 @@ int32_t VirtualKeyboard::StatusWrite(const ZurazidUnit& unit, ZurazidCallback ca
   return 1;
 }
 
-int32_t VirtualKeyboard::StatusGet(const ZurazidUnit& unit, ZurazidCallback callback,
-                                   uint32_t tag, const uint8_t* data, uint32_t size) {
+int32_t VirtualKeyboard::StatusGet(const ZurazidUnit& unit, ZurazidCallback callback, uint32_t tag,
+                                   const uint8_t* data, uint32_t size) {
   if (RoleOf(unit) != Role::kLed || !attached_.load()) return 0;
   if (size < 2 || data[0] != kLedReportId) return 0;
   std::array<uint8_t, 3> report{};  // one byte more: lastInput has two readable bytes
@@ -135,7 +137,9 @@ int32_t VirtualKeyboard::SetFeature(const ZurazidUnit&, const uint8_t*, uint32_t
   return 0;  // the keyboard has no feature reports
 }
 
-int32_t VirtualKeyboard::DeleteRequest(int32_t unitId) { return requests_.Remove(unitId) ? 1 : 0; }
+int32_t VirtualKeyboard::DeleteRequest(int32_t unitId) {
+  return requests_.Remove(unitId) ? 1 : 0;
+}
 
 int32_t VirtualKeyboard::DeleteRequests(ZurazidCallback callback) {
   return requests_.RemoveAll(callback);
@@ -239,8 +243,7 @@ void VirtualKeyboard::Flush() {
 // ---- What tests and tools tell the keyboard -----------------------------------------
 
 int32_t VirtualKeyboard::InjectFault(int32_t fault, int32_t count, int32_t delayMs) {
-  if (fault < ZURAZID_FAULT_NONE || fault > ZURAZID_FAULT_STATUS_FF || count <= 0 ||
-      delayMs < 0) {
+  if (fault < ZURAZID_FAULT_NONE || fault > ZURAZID_FAULT_STATUS_FF || count <= 0 || delayMs < 0) {
     return 0;
   }
   std::lock_guard lock(faultMutex_);
@@ -263,7 +266,8 @@ int32_t VirtualKeyboard::Attach() {
 int32_t VirtualKeyboard::SendConsumer(uint32_t code) {
   if (!attached_.load() || code > 0xFFFF) return 0;
   consumerLine_.Post([this, code] {
-    consumerInput_ = {kConsumerReportId, static_cast<uint8_t>(code), static_cast<uint8_t>(code >> 8)};
+    consumerInput_ = {kConsumerReportId, static_cast<uint8_t>(code),
+                      static_cast<uint8_t>(code >> 8)};
     for (const Listener& listener : requests_.Readers(kConsumerUsage)) {
       DeliverData(listener, consumerInput_.data(), consumerInput_.size(), &consumerState_);
     }
@@ -309,14 +313,16 @@ int32_t VirtualKeyboard::TakeRequests(uint8_t* out, int32_t maxRequests) {
   std::lock_guard lock(faultMutex_);
   const size_t count = std::min<size_t>(static_cast<size_t>(maxRequests), received_.size());
   for (size_t i = 0; i < count; ++i) {
-    std::copy(received_.front().begin(), received_.front().end(), out + i * received_.front().size());
+    std::copy(received_.front().begin(), received_.front().end(),
+              out + i * received_.front().size());
     received_.pop_front();
   }
   return static_cast<int32_t>(count);
 }
 
 int32_t VirtualKeyboard::WaitIdle(int32_t timeoutMs) {
-  const auto deadline = DeliveryLine::Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+  const auto deadline =
+      DeliveryLine::Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
   // Control first: its work may post to the consumer line (boot mode's presence events).
   const bool control = controlLine_.WaitIdle(deadline);
   const bool consumer = consumerLine_.WaitIdle(deadline);

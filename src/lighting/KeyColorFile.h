@@ -1,0 +1,68 @@
+#pragma once
+// The user effect's file of one profile ("UserDengColor_0.userd" ... "_2.userd" in the
+// per-user folder): the selected layout, the ten layout names, and per layout the tool, the
+// two colours and one entry per key slot. Read and written through our private-profile
+// functions, so a missing file, section or key reads as its default.
+//
+//   [PRESENTMODE] mode=<layout>          [MODENAME] 0=<name> ... 9=<name>
+//   [Mode<layout>] tool=<0|1>  jcolor=<r,g,b>  color=<r,g,b>  <slot>=<r,g,b,linked>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace raderu {
+
+// Per-user prefix + profile + ".userd".
+std::filesystem::path KeyColorFilePath(int profile);
+// The template beside the executable: skin folder + "UserDengColor_3.userd".
+std::filesystem::path KeyColorTemplatePath();
+
+// Reads decimal numbers separated by commas the way "%d,%d,..." does: blanks before a number
+// and a sign are allowed, reading stops at the first character that does not fit, and the
+// numbers not reached stay 0. Numbers beyond the int range saturate. Returns how many were
+// read.
+int ParseNumberList(std::u16string_view text, std::span<int> out);
+// A colour part from a file: numbers below 0 count as 0, above 255 as 255.
+uint8_t ColourPartOf(int number);
+// "%d,%d,%d" as red, green, blue.
+uint32_t ParseColour(std::u16string_view text);
+
+struct UserTools {
+  int tool = 0;
+  uint32_t baseColour = 0;
+  uint32_t paintColour = 0;
+};
+
+struct KeyColourEntry {
+  uint32_t colour = 0;
+  bool linked = false;
+};
+
+class KeyColorFile {
+ public:
+  explicit KeyColorFile(std::filesystem::path path) : path_(std::move(path)) {}
+  const std::filesystem::path& Path() const { return path_; }
+
+  int ReadLayoutIndex() const;  // "mode", default 0
+  bool WriteLayoutIndex(int layout) const;
+  std::u16string ReadLayoutName(int layout) const;  // default "0"
+  bool WriteLayoutName(int layout, std::u16string_view name) const;
+  UserTools ReadTools(int layout) const;  // defaults 0, black, black
+  bool WriteTools(int layout, const UserTools& tools) const;
+  KeyColourEntry ReadKeyEntry(int layout, int slot) const;  // default red, linked
+  bool WriteKeyEntry(int layout, int slot, const KeyColourEntry& entry) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Replaces `to` with a byte-for-byte copy of the template. When the template cannot be read
+// or the copy cannot be written, `to` keeps what it held.
+bool CopyKeyColorTemplate(const std::filesystem::path& to);
+// The files of profiles 0, 1 and 2 from the template, for a new per-user folder. The number of
+// files written.
+int CreateUserColourFiles();
+
+}  // namespace raderu

@@ -1,0 +1,65 @@
+// The key colour table on the keyboard and on the key buttons.
+#include "device/DeviceLink.h"
+#include "lighting/Lighting.h"
+#include "lighting/PreviewCurves.h"
+
+namespace raderu {
+namespace {
+
+constexpr int kSlotsPerChunk = 18;  // 54 bytes: one command 17 each
+constexpr int kChunkCount = kKeySlotCount / kSlotsPerChunk;
+static_assert(kChunkCount * kSlotsPerChunk == kKeySlotCount);
+
+}  // namespace
+
+void Lighting::SendKeyColorTable() {
+  const int profile = state_.editedProfile;
+  const std::span<const uint8_t> colours = keyColours_.ProfileBytes(profile);
+  link_.BeginGroup();
+  for (int chunk = 0; chunk < kChunkCount; ++chunk) {
+    const int slot = chunk * kSlotsPerChunk;
+    link_.WriteKeyColours(profile, slot,
+                          colours.subspan(static_cast<size_t>(slot) * 3, kSlotsPerChunk * 3));
+  }
+  link_.EndGroup();
+}
+
+void Lighting::ShowSlotColour(int slot, uint32_t colour) {
+  for (uint16_t controlId : ButtonsAtKeySlot(slot))
+    view_->SetKeyColourFrame(controlId, colour, true);
+}
+
+void Lighting::ShowKeyColours() {
+  const int profile = state_.editedProfile;
+  ForEachButtonSlot([&](int slot) { ShowSlotColour(slot, keyColours_.Colour(profile, slot)); });
+}
+
+bool Lighting::SetBaseColour(uint32_t colour) {
+  colour &= 0xFFFFFF;
+  if (colour == user_.baseColour) return false;
+  user_.baseColour = colour;
+  SaveUserTools();
+  const int profile = state_.editedProfile;
+  const KeyColorFile file = EditedFile();
+  ForEachButtonSlot([&](int slot) {
+    if (!keyColours_.Linked(profile, slot)) return;
+    keyColours_.SetColour(profile, slot, colour);
+    ShowSlotColour(slot, colour);
+    file.WriteKeyEntry(user_.layoutIndex, slot, {colour, true});
+  });
+  SendKeyColorTable();
+  return true;
+}
+
+void Lighting::RecomputeLinkedFlags() {
+  for (int profile = 0; profile < kLightingProfileCount; ++profile) {
+    const LightingSettings& block = image_[static_cast<size_t>(profile)];
+    const uint32_t linkedColour =
+        preview::Rgb(block.linkedRed, block.linkedGreen, block.linkedBlue);
+    ForEachButtonSlot([&](int slot) {
+      keyColours_.SetLinked(profile, slot, keyColours_.Colour(profile, slot) == linkedColour);
+    });
+  }
+}
+
+}  // namespace raderu

@@ -1,0 +1,264 @@
+#include "skin/PngButton.h"
+
+#include <QCursor>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+#include <algorithm>
+
+namespace raderu {
+namespace {
+
+constexpr int kTooltipDelayMs = 300;
+constexpr int kBoldWeight = 956;
+constexpr int kNormalWeight = 400;
+
+// The DrawText flags skins use, as Qt alignment and text flags.
+int QtFlagsOfFormat(uint32_t format) {
+  constexpr uint32_t kCenter = 0x1, kRight = 0x2, kVCenter = 0x4, kBottom = 0x8, kWordBreak = 0x10,
+                     kSingleLine = 0x20, kNoPrefix = 0x800;
+  int flags = (format & kCenter)  ? Qt::AlignHCenter
+              : (format & kRight) ? Qt::AlignRight
+                                  : Qt::AlignLeft;
+  if (format & kSingleLine) {
+    // Vertical placement applies to single lines only.
+    flags |= (format & kVCenter)  ? Qt::AlignVCenter
+             : (format & kBottom) ? Qt::AlignBottom
+                                  : Qt::AlignTop;
+    flags |= Qt::TextSingleLine;
+  } else {
+    flags |= Qt::AlignTop;
+    if (format & kWordBreak) flags |= Qt::TextWordWrap;
+  }
+  if (!(format & kNoPrefix)) flags |= Qt::TextShowMnemonic;
+  return flags;
+}
+
+}  // namespace
+
+CPngButton::CPngButton(QWidget* parent) : QAbstractButton(parent) {
+  setMouseTracking(true);
+  tooltipTimer_.setSingleShot(true);
+  tooltipTimer_.setInterval(kTooltipDelayMs);
+  connect(&tooltipTimer_, &QTimer::timeout, this, &CPngButton::ShowTooltip);
+}
+
+void CPngButton::SetPictures(int x, int y, const QPixmap& normal, const QPixmap& over,
+                             const QPixmap& down, const QPixmap& disabled, const QPixmap& chosen,
+                             bool redraw) {
+  offset_ = QPoint(x, y);
+  normal_ = normal;
+  over_ = over;
+  down_ = down;
+  disabled_ = disabled;
+  chosenPicture_ = chosen;
+  if (redraw) update();
+}
+
+void CPngButton::SetPictures(const QPixmap& normal, const QPixmap& over, const QPixmap& down,
+                             const QPixmap& disabled, const QPixmap& chosen) {
+  SetPictures(offset_.x(), offset_.y(), normal, over, down, disabled, chosen, true);
+}
+
+void CPngButton::SetOffset(int x, int y) {
+  offset_ = QPoint(x, y);
+  update();
+}
+
+void CPngButton::SetTwoPictures(const QPixmap& first, const QPixmap& second, bool on, bool selector,
+                                bool redraw) {
+  first_ = first;
+  second_ = second;
+  twoPictures_ = on;
+  selector_ = selector;
+  if (redraw) update();
+}
+
+void CPngButton::SetChosen(bool chosen, bool redraw) {
+  chosen_ = chosen;
+  if (redraw) update();
+}
+
+void CPngButton::SetColorFrame(const QColor& color, int intensity, bool on) {
+  frameColor_ = color;
+  frameOn_ = on;
+  frameIntensity_ = on ? std::min(intensity, 100) : intensity;
+  update();
+}
+
+void CPngButton::SetTextStyle(bool on, int pointSize, const QString& face,
+                              const ButtonTextColors& colors, uint32_t format) {
+  textOn_ = on;
+  pointSize_ = pointSize;
+  face_ = face;
+  textColors_ = colors;
+  format_ = format;
+  update();
+}
+
+void CPngButton::SetTextMargins(int left, int right, int top, int bottom) {
+  marginLeft_ = left;
+  marginRight_ = right;
+  marginTop_ = top;
+  marginBottom_ = bottom;
+  update();
+}
+
+void CPngButton::SetEscapement(int tenthsOfDegree, bool bold) {
+  escapement_ = tenthsOfDegree;
+  bold_ = bold;
+  update();
+}
+
+void CPngButton::SetTooltipText(const QString& text) {
+  tooltip_ = text;
+  setToolTip(text);  // the accessible description; the pop-up itself is ours (ShowTooltip)
+  UpdateAccessibleName();
+}
+
+void CPngButton::SetCaption(const QString& caption) {
+  setText(caption);
+  UpdateAccessibleName();
+}
+
+void CPngButton::SetAfterDraw(AfterDraw callback) {
+  afterDraw_ = std::move(callback);
+}
+
+CPngButton::Look CPngButton::CurrentLook() const {
+  if (!isEnabled()) return Look::kDisabled;
+  if (twoPictures_) return selector_ ? Look::kSecond : Look::kFirst;
+  if (isDown()) return Look::kDown;
+  if (hovering_) return Look::kOver;
+  if (chosen_) return Look::kChosen;
+  return Look::kNormal;
+}
+
+const QPixmap& CPngButton::PictureOf(Look look) const {
+  switch (look) {
+    case Look::kDisabled:
+      return disabled_;
+    case Look::kFirst:
+      return first_;
+    case Look::kSecond:
+      return second_;
+    case Look::kDown:
+      return down_;
+    case Look::kOver:
+      return over_;
+    case Look::kChosen:
+      return chosenPicture_;
+    case Look::kNormal:
+      break;
+  }
+  return normal_;
+}
+
+QColor CPngButton::TextColorOf(Look look) const {
+  switch (look) {
+    case Look::kDisabled:
+      return textColors_.disabled;
+    case Look::kDown:
+      return textColors_.down;
+    case Look::kOver:
+      return textColors_.over;
+    case Look::kChosen:
+      return textColors_.chosen;
+    case Look::kFirst:
+    case Look::kSecond:
+    case Look::kNormal:
+      break;
+  }
+  return textColors_.normal;
+}
+
+void CPngButton::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const Look look = CurrentLook();
+  if (frameOn_) {
+    QPen pen(frameColor_, 2);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRect(1, 1, width() - 2, height() - 2));
+  } else {
+    const QPixmap& source = PictureOf(look);
+    if (!source.isNull()) {
+      painter.drawPixmap(QPoint(0, 0), source,
+                         QRect(offset_.x() - 1, offset_.y() - 1, width(), height()));
+    }
+  }
+  if (textOn_) DrawCaption(painter, look);
+  painter.end();
+  if (afterDraw_) afterDraw_(*this, look == Look::kNormal);
+}
+
+void CPngButton::DrawCaption(QPainter& painter, Look look) {
+  QFont font(face_);
+  font.setPointSize(std::max(1, pointSize_));
+  font.setWeight(static_cast<QFont::Weight>(bold_ ? kBoldWeight : kNormalWeight));
+  painter.setFont(font);
+  painter.setPen(TextColorOf(look));
+  const QRect box = rect().adjusted(marginLeft_, marginTop_, -marginRight_, -marginBottom_);
+  const int flags = QtFlagsOfFormat(format_);
+  if (escapement_ == 0) {
+    painter.drawText(box, flags, text());
+    return;
+  }
+  painter.save();
+  const qreal angle = -escapement_ / 10.0;  // escapement turns counter-clockwise
+  if (bold_) {
+    // The text box is centred on the caption area, whatever the angle.
+    const qreal side = std::max(box.width(), box.height());
+    painter.translate(QRectF(box).center());
+    painter.rotate(angle);
+    painter.drawText(
+        QRectF(-side, -side, 2 * side, 2 * side),
+        (flags & ~Qt::AlignHorizontal_Mask & ~Qt::AlignVertical_Mask) | Qt::AlignCenter, text());
+  } else {
+    painter.translate(box.topLeft());
+    painter.rotate(angle);
+    painter.drawText(QRect(0, 0, box.width(), box.height()), flags, text());
+  }
+  painter.restore();
+}
+
+void CPngButton::mouseMoveEvent(QMouseEvent* event) {
+  if (!hovering_) {
+    hovering_ = true;
+    update();
+    tooltipTimer_.start();
+  }
+  QAbstractButton::mouseMoveEvent(event);
+}
+
+// A double click counts as one more press.
+void CPngButton::mouseDoubleClickEvent(QMouseEvent* event) {
+  mousePressEvent(event);
+}
+
+void CPngButton::leaveEvent(QEvent* event) {
+  hovering_ = false;
+  tooltipTimer_.stop();
+  update();
+  QAbstractButton::leaveEvent(event);
+}
+
+bool CPngButton::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    event->accept();  // our own delay applies
+    return true;
+  }
+  return QAbstractButton::event(event);
+}
+
+void CPngButton::ShowTooltip() {
+  if (!hovering_ || tooltip_.isEmpty()) return;
+  QToolTip::showText(QCursor::pos(), tooltip_, this, rect());
+}
+
+void CPngButton::UpdateAccessibleName() {
+  setAccessibleName(text().isEmpty() ? tooltip_ : QString());
+}
+
+}  // namespace raderu

@@ -1,0 +1,119 @@
+#pragma once
+// The push button of every dialog, drawn from the dialog's state surfaces: the button's
+// rectangle is copied out of the surface of its current look. It keeps the behaviour of a
+// button (clicks, focus, keyboard, accessibility); only its look is the skin's.
+#include <QAbstractButton>
+#include <QColor>
+#include <QPixmap>
+#include <QString>
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+
+namespace raderu {
+
+// Caption colours per look.
+struct ButtonTextColors {
+  QColor normal = Qt::black;
+  QColor over = Qt::black;
+  QColor down = Qt::black;
+  QColor disabled = Qt::black;
+  QColor chosen = Qt::black;
+};
+
+// Caption format: the DrawText flags the skins were written for (37 = centred on one line).
+constexpr uint32_t kDefaultTextFormat = 37;
+
+class CPngButton : public QAbstractButton {
+  Q_OBJECT
+
+ public:
+  // The look the button takes, in order of precedence (see CurrentLook).
+  enum class Look { kDisabled, kFirst, kSecond, kDown, kOver, kChosen, kNormal };
+  // Called after every paint with the button and whether the normal picture was used.
+  using AfterDraw = std::function<void(CPngButton& button, bool usedNormal)>;
+
+  explicit CPngButton(QWidget* parent = nullptr);
+
+  // The picture offset is where the button's rectangle lies in the state surfaces; the
+  // rectangle is copied from (x - 1, y - 1).
+  void SetPictures(int x, int y, const QPixmap& normal, const QPixmap& over, const QPixmap& down,
+                   const QPixmap& disabled, const QPixmap& chosen, bool redraw = true);
+  void SetPictures(const QPixmap& normal, const QPixmap& over, const QPixmap& down,
+                   const QPixmap& disabled, const QPixmap& chosen);
+  void SetOffset(int x, int y);
+
+  // Two-picture mode: while on, the selector picks the second picture (else the first).
+  void SetTwoPictures(const QPixmap& first, const QPixmap& second, bool on, bool selector,
+                      bool redraw = true);
+  void SetChosen(bool chosen, bool redraw = true);
+
+  // A frame of the colour instead of the picture. The intensity (0-100, clamped to 100 when
+  // the frame is switched on) is kept but not drawn. Always redraws.
+  void SetColorFrame(const QColor& color, int intensity, bool on);
+
+  // Caption drawing: size in points, font face, colours per look and the DrawText format.
+  void SetTextStyle(bool on, int pointSize, const QString& face, const ButtonTextColors& colors,
+                    uint32_t format = kDefaultTextFormat);
+  void SetTextMargins(int left, int right, int top, int bottom);
+  // Escapement in tenths of a degree, counter-clockwise; bold draws with weight 956.
+  void SetEscapement(int tenthsOfDegree, bool bold);
+
+  // Shown 300 ms after the pointer came to rest on the button. Also the accessible
+  // description, and the accessible name while the button has no caption.
+  void SetTooltipText(const QString& text);
+  // The caption (the button's text); also its accessible name.
+  void SetCaption(const QString& caption);
+  const QString& TooltipText() const { return tooltip_; }
+
+  void SetAfterDraw(AfterDraw callback);
+
+  Look CurrentLook() const;
+  bool Chosen() const { return chosen_; }
+  bool Hovering() const { return hovering_; }
+  bool ColorFrameOn() const { return frameOn_; }
+  QColor ColorFrameColor() const { return frameColor_; }
+  int ColorFrameIntensity() const { return frameIntensity_; }
+  QPoint PictureOffset() const { return offset_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  bool event(QEvent* event) override;
+
+ private:
+  const QPixmap& PictureOf(Look look) const;
+  QColor TextColorOf(Look look) const;
+  void DrawCaption(QPainter& painter, Look look);
+  void ShowTooltip();
+  void UpdateAccessibleName();
+
+  QPoint offset_{1, 1};
+  QPixmap normal_, over_, down_, disabled_, chosenPicture_;
+  QPixmap first_, second_;
+  bool twoPictures_ = false;
+  bool selector_ = false;
+  bool chosen_ = false;
+  bool hovering_ = false;
+
+  bool frameOn_ = false;
+  QColor frameColor_ = Qt::black;
+  int frameIntensity_ = 0;
+
+  bool textOn_ = false;
+  int pointSize_ = 8;
+  QString face_ = QStringLiteral("Tahoma Unicode MS");
+  ButtonTextColors textColors_;
+  uint32_t format_ = kDefaultTextFormat;
+  int marginLeft_ = 0, marginRight_ = 0, marginTop_ = 0, marginBottom_ = 0;
+  int escapement_ = 0;
+  bool bold_ = false;
+
+  QString tooltip_;
+  QTimer tooltipTimer_;
+  AfterDraw afterDraw_;
+};
+
+}  // namespace raderu

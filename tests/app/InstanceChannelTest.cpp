@@ -1,0 +1,147 @@
+#include "platform/qt/InstanceChannel.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QSignalSpy>
+#include <QTest>
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+#include "../support/TempDir.h"
+#include "platform/InstanceMessage.h"
+#include "platform/MainWindowLink.h"
+
+namespace raderu {
+namespace {
+
+struct Handled {
+  uint32_t message;
+  uint32_t wParam;
+};
+
+// The server runs on this thread's event loop; the later instance's side, which blocks
+// like the real one, runs on its own thread.
+class InstanceChannelTest : public testing::Test {
+ protected:
+  InstanceChannelTest() : path(QString::fromStdString((dir / "VA77Z31U-test").string())) {}
+
+  void Serve(InstanceServer& server) {
+    ASSERT_TRUE(server.Listen(path));
+    server.SetHandler([this](uint32_t message, uint32_t wParam) {
+      handled.push_back({message, wParam});
+      return intptr_t{7};
+    });
+  }
+
+  // Runs the later instance's side; true when it signalled.
+  bool SignalFromAnotherThread(uint32_t pid, bool kill) {
+    std::atomic<int> outcome{-1};
+    std::thread later([&] {
+      auto connection = ConnectToInstance(path, 2000);
+      outcome = connection && SignalInstance(*connection, pid, kill, 3000) ? 1 : 0;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return outcome != -1; }, 8000));
+    later.join();
+    return outcome == 1;
+  }
+
+  test::TempDir dir;
+  QString path;
+  std::vector<Handled> handled;
+};
+
+TEST_F(InstanceChannelTest, OpenAndKillReachTheHandlerOfTheRunningProcess) {
+  InstanceServer server;
+  Serve(server);
+  EXPECT_TRUE(SignalFromAnotherThread(CurrentProcessId(), false));
+  EXPECT_TRUE(SignalFromAnotherThread(CurrentProcessId(), true));
+  ASSERT_EQ(handled.size(), 2u);
+  EXPECT_EQ(handled[0].message, msg::kOpen);
+  EXPECT_EQ(handled[0].wParam, code::kOpen);
+  EXPECT_EQ(handled[1].message, msg::kKill);
+  EXPECT_EQ(handled[1].wParam, code::kKill);
+}
+
+TEST_F(InstanceChannelTest, NothingIsSignalledWhenTheSocketBelongsToAnotherProcess) {
+  InstanceServer server;
+  Serve(server);
+  EXPECT_FALSE(SignalFromAnotherThread(CurrentProcessId() + 1, false));
+  QTest::qWait(50);
+  EXPECT_TRUE(handled.empty());
+}
+
+TEST_F(InstanceChannelTest, PeersOfAnotherUserAreRefused) {
+  InstanceServer server(CurrentUserId() + 1);  // as if we were someone else's instance
+  Serve(server);
+  QSignalSpy refused(&server, &InstanceServer::peerRefused);
+  SignalFromAnotherThread(CurrentProcessId(), true);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return refused.count() == 1; }, 3000));
+  QTest::qWait(50);
+  EXPECT_TRUE(handled.empty());
+}
+
+TEST_F(InstanceChannelTest, MalformedMessagesAreDropped) {
+  InstanceServer server;
+  Serve(server);
+  std::atomic<bool> done{false};
+  std::thread peer([&] {
+    auto connection = ConnectToInstance(path, 2000);
+    if (connection) {
+      auto bytes = EncodeInstanceMessage({msg::kOpen, code::kVer});
+      connection->write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+      connection->waitForBytesWritten(1000);
+      connection->waitForDisconnected(3000);
+    }
+    done = true;
+  });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 8000));
+  peer.join();
+  EXPECT_TRUE(handled.empty());
+}
+
+TEST_F(InstanceChannelTest, StaleSocketOfACrashedInstanceIsReplaced) {
+  // A bound socket nobody listens on any more: what a crash leaves behind.
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.toLocal8Bit().constData(), sizeof(address.sun_path) - 1);
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  close(fd);
+  ASSERT_TRUE(std::filesystem::exists(path.toStdString()));
+
+  EXPECT_EQ(ConnectToInstance(path, 500), nullptr);
+  InstanceServer server;
+  Serve(server);
+  EXPECT_TRUE(SignalFromAnotherThread(CurrentProcessId(), false));
+  EXPECT_EQ(handled.size(), 1u);
+}
+
+TEST_F(InstanceChannelTest, ClosingReleasesTheSocket) {
+  InstanceServer server;
+  Serve(server);
+  const auto mode = std::filesystem::status(path.toStdString()).permissions();
+  EXPECT_EQ(mode & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+            std::filesystem::perms::none);
+  server.Close();
+  EXPECT_FALSE(std::filesystem::exists(path.toStdString()));
+  EXPECT_EQ(ConnectToInstance(path, 500), nullptr);
+}
+
+TEST(InstanceSocketPath, PerUserInTheRuntimeFolder) {
+  test::TempDir runtime;
+  std::filesystem::permissions(runtime.path(), std::filesystem::perms::owner_all);
+  const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+  qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.path().string()));
+  const QString path = InstanceSocketPath(QStringLiteral("VA77Z31U"));
+  qputenv("XDG_RUNTIME_DIR", saved);
+  EXPECT_EQ(path.toStdString(),
+            (runtime / ("VA77Z31U-" + std::to_string(CurrentUserId()))).string());
+}
+
+}  // namespace
+}  // namespace raderu

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "../support/TempDir.h"
+#include "app/StartOptions.h"
+#include "platform/ExeFolder.h"
+#include "platform/InstanceMessage.h"
+#include "platform/MainWindowLink.h"
+#include "platform/PeerCredentials.h"
+#include "platform/ProcessList.h"
+
+namespace raderu {
+namespace {
+
+TEST(FindInstanceProcess, FirstMatchFromTheSecondEntryIgnoringCase) {
+  const std::vector<ProcessEntry> list = {
+      {1, "Raderu"}, {40, "bash"}, {52, ""}, {77, "RADERU"}, {90, "raderu"}};
+  EXPECT_EQ(FindInstanceProcess(list, "Raderu"), 77u);  // entry 0 is never looked at
+  EXPECT_EQ(FindInstanceProcess(list, "raderu"), 77u);
+  EXPECT_EQ(FindInstanceProcess(list, "bash"), 40u);
+  EXPECT_EQ(FindInstanceProcess(list, "Rader"), 0u);
+  EXPECT_EQ(FindInstanceProcess(list, ""), 0u);  // unreadable names never match
+  EXPECT_EQ(FindInstanceProcess({{5, "Raderu"}}, "Raderu"), 0u);
+  EXPECT_EQ(FindInstanceProcess({}, "Raderu"), 0u);
+}
+
+TEST(ReadProcessList, NamesComeFromEachProcessExecutable) {
+  test::TempDir proc;
+  auto addProcess = [&](const std::string& pid, const std::string& exe) {
+    std::filesystem::create_directory(proc / pid);
+    if (!exe.empty()) std::filesystem::create_symlink(exe, proc / pid / "exe");
+  };
+  addProcess("1", "/sbin/init");
+  addProcess("431", "/opt/raderu/Raderu");
+  addProcess("432", "/opt/raderu/Raderu (deleted)");  // replaced while running
+  addProcess("433", "");                              // a zombie or another user's
+  addProcess("self", "/usr/bin/x");                   // not a process folder
+  std::filesystem::create_directory(proc / "net");
+
+  std::vector<ProcessEntry> list = ReadProcessList(proc.path());
+  std::sort(list.begin(), list.end(),
+            [](const ProcessEntry& a, const ProcessEntry& b) { return a.pid < b.pid; });
+  ASSERT_EQ(list.size(), 4u);
+  EXPECT_EQ(list[0].exeName, "init");
+  EXPECT_EQ(list[1].exeName, "Raderu");
+  EXPECT_EQ(list[2].exeName, "Raderu");
+  EXPECT_EQ(list[3].exeName, "");
+  EXPECT_TRUE(ReadProcessList(proc / "absent").empty());
+}
+
+TEST(ReadProcessList, TheRealListHoldsThisProcess) {
+  const std::vector<ProcessEntry> list = ReadProcessList();
+  const auto self = std::find_if(list.begin(), list.end(),
+                                 [](const ProcessEntry& e) { return e.pid == CurrentProcessId(); });
+  ASSERT_NE(self, list.end());
+  EXPECT_EQ(self->exeName, ExecutablePath().filename().string());
+}
+
+TEST(StartOptions, BothOptionsIgnoringCaseAndNothingElse) {
+  struct Case {
+    std::vector<std::string> arguments;
+    bool kill, start;
+  };
+  const Case cases[] = {
+      {{}, false, false},        {{"/Kill"}, true, false},
+      {{"/kill"}, true, false},  {{"/KILL", "/start"}, true, true},
+      {{"/Start"}, false, true}, {{"-kill", "Kill", "/Killer", "/Start2", "/"}, false, false},
+  };
+  for (const Case& c : cases) {
+    const StartOptions options = ParseStartOptions(c.arguments);
+    EXPECT_EQ(options.kill, c.kill);
+    EXPECT_EQ(options.start, c.start);
+  }
+}
+
+TEST(InstanceMessage, OpenAndKillRoundTripWithTheMark) {
+  const auto open = EncodeInstanceMessage({msg::kOpen, code::kOpen});
+  const std::array<uint8_t, 12> expected = {0x4E, 0x49, 0x41, 0x4D, 0x50, 0x53,
+                                            0x00, 0x00, 0x4E, 0x45, 0x50, 0x4F};
+  EXPECT_EQ(open, expected);
+  const auto decoded = DecodeInstanceMessage(open);
+  ASSERT_TRUE(decoded.has_value());
+  EXPECT_EQ(decoded->message, msg::kOpen);
+  EXPECT_EQ(decoded->wParam, code::kOpen);
+
+  const auto kill = DecodeInstanceMessage(EncodeInstanceMessage({msg::kKill, code::kKill}));
+  ASSERT_TRUE(kill.has_value());
+  EXPECT_EQ(kill->wParam, 0x4C4C494Bu);
+}
+
+TEST(InstanceMessage, EverythingElseIsRefused) {
+  const InstanceMessage others[] = {
+      {msg::kOpen, code::kVer},     {msg::kOpen, code::kKill},  {msg::kKill, code::kOpen},
+      {msg::kProfile, code::kProf}, {msg::kStart, code::kInit}, {msg::kSliderPosition, 1178},
+  };
+  for (const InstanceMessage& m : others) {
+    EXPECT_FALSE(DecodeInstanceMessage(EncodeInstanceMessage(m)).has_value()) << m.message;
+  }
+  auto badMark = EncodeInstanceMessage({msg::kOpen, code::kOpen});
+  badMark[0] ^= 1;
+  EXPECT_FALSE(DecodeInstanceMessage(badMark).has_value());
+  const auto good = EncodeInstanceMessage({msg::kOpen, code::kOpen});
+  EXPECT_FALSE(DecodeInstanceMessage(std::span(good).first(11)).has_value());
+  EXPECT_FALSE(DecodeInstanceMessage({}).has_value());
+
+  const auto reply = EncodeInstanceReply(0xA1B2C3D4);
+  EXPECT_EQ(DecodeInstanceReply(reply), 0xA1B2C3D4u);
+}
+
+TEST(PeerCredentials, OnlyAKnownPeerOfTheSameUserIsAccepted) {
+  const uint32_t me = CurrentUserId();
+  EXPECT_TRUE(IsSameUserPeer(PeerCredentials{1234, me}, me));
+  EXPECT_FALSE(IsSameUserPeer(PeerCredentials{1234, me + 1}, me));
+  EXPECT_FALSE(IsSameUserPeer(PeerCredentials{1234, 0}, 1000));
+  EXPECT_FALSE(IsSameUserPeer(std::nullopt, me));
+}
+
+TEST(PeerCredentials, ReadFromAConnectedSocket) {
+  int fds[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+  const auto peer = ReadPeerCredentials(fds[0]);
+  ASSERT_TRUE(peer.has_value());
+  EXPECT_EQ(peer->uid, CurrentUserId());
+  EXPECT_EQ(peer->pid, CurrentProcessId());
+  close(fds[0]);
+  close(fds[1]);
+  EXPECT_FALSE(ReadPeerCredentials(-1).has_value());
+  EXPECT_FALSE(ReadPeerCredentials(fds[0]).has_value());  // closed
+}
+
+}  // namespace
+}  // namespace raderu

@@ -1,0 +1,163 @@
+// The built program started as a process: single instance, "/Kill", silent ends, companion.
+// Each test runs copies of the program in a program folder of its own, with its own runtime,
+// config and data folders.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "AppFixture.h"
+#include "platform/PeerCredentials.h"
+
+namespace raderu {
+namespace {
+
+constexpr int kStartMs = 15000;
+constexpr int kEndMs = 15000;
+
+class StartupProcessTest : public testing::Test {
+ protected:
+  StartupProcessTest() {
+    std::filesystem::copy_file(RADERU_EXECUTABLE, program / "Raderu");
+    test::WriteMainSkin(program.path());
+    for (const char* folder : {"run", "config", "data"}) {
+      std::filesystem::create_directory(home / folder);
+    }
+    std::filesystem::permissions(home / "run", std::filesystem::perms::owner_all);
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString((home / "run").string()));
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString((home / "config").string()));
+    env.insert("XDG_DATA_HOME", QString::fromStdString((home / "data").string()));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("QT_LOGGING_RULES", "raderu.start.debug=true");
+    socket = home / "run" / ("VA77Z31U-" + std::to_string(CurrentUserId()));
+  }
+
+  ~StartupProcessTest() override {
+    for (auto& process : processes) {
+      if (process->state() != QProcess::NotRunning) {
+        process->kill();
+        process->waitForFinished(kEndMs);
+      }
+    }
+  }
+
+  QProcess* Start(const QStringList& arguments) {
+    auto process = std::make_unique<QProcess>();
+    process->setProcessEnvironment(env);
+    process->setWorkingDirectory(QString::fromStdString(home.path().string()));
+    process->start(QString::fromStdString((program / "Raderu").string()), arguments);
+    EXPECT_TRUE(process->waitForStarted(kStartMs));
+    processes.push_back(std::move(process));
+    return processes.back().get();
+  }
+
+  // Runs the program to its end; its exit code, or -1 when it did not end in time.
+  int Run(const QStringList& arguments, QString* errors = nullptr) {
+    QProcess* process = Start(arguments);
+    if (!process->waitForFinished(kEndMs) || process->exitStatus() != QProcess::NormalExit) {
+      return -1;
+    }
+    if (errors != nullptr) *errors = QString::fromLocal8Bit(process->readAllStandardError());
+    return process->exitCode();
+  }
+
+  // A started instance that holds the instance socket and has finished its start.
+  QProcess* StartInstance(const QStringList& arguments = {}) {
+    QProcess* process = Start(arguments);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(socket); }, kStartMs));
+    QByteArray errors;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          errors += process->readAllStandardError();
+          return errors.contains("INIT handled");
+        },
+        kStartMs));
+    startErrors = QString::fromLocal8Bit(errors);
+    return process;
+  }
+
+  QString EndInstance(QProcess* process) {
+    EXPECT_EQ(Run({"/KILL"}), 0);
+    EXPECT_TRUE(process->waitForFinished(kEndMs));
+    EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process->exitCode(), 0);
+    return startErrors + QString::fromLocal8Bit(process->readAllStandardError());
+  }
+
+  test::TempDir program, home;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  std::filesystem::path socket;
+  QString startErrors;
+  std::vector<std::unique_ptr<QProcess>> processes;
+};
+
+TEST_F(StartupProcessTest, ASecondStartOpensTheFirstAndEnds) {
+  QProcess* first = StartInstance();
+  QString secondErrors;
+  EXPECT_EQ(Run({}, &secondErrors), 0);
+  EXPECT_TRUE(
+      secondErrors.contains(QStringLiteral("OPEN to process %1 handled").arg(first->processId())))
+      << secondErrors.toStdString();
+  EXPECT_EQ(first->state(), QProcess::Running);
+  const QString firstErrors = EndInstance(first);
+  EXPECT_TRUE(firstErrors.contains("OPEN handled; visible: true")) << firstErrors.toStdString();
+}
+
+TEST_F(StartupProcessTest, KillInLowerCaseEndsTheRunningInstanceThroughItsShutdown) {
+  QProcess* first = StartInstance();
+  QString killErrors;
+  EXPECT_EQ(Run({"/kill"}, &killErrors), 0);
+  EXPECT_TRUE(
+      killErrors.contains(QStringLiteral("KILL to process %1 handled").arg(first->processId())))
+      << killErrors.toStdString();
+  ASSERT_TRUE(first->waitForFinished(kEndMs));
+  EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(first->exitCode(), 0);
+  EXPECT_TRUE(QString::fromLocal8Bit(first->readAllStandardError()).contains("shutdown done"));
+  EXPECT_FALSE(std::filesystem::exists(socket));
+}
+
+TEST_F(StartupProcessTest, KillWithNothingRunningStartsNormally) {
+  QProcess* alone = StartInstance({"/Kill", "/Start"});
+  EXPECT_EQ(alone->state(), QProcess::Running);
+  EndInstance(alone);
+}
+
+TEST_F(StartupProcessTest, AMissingMainSkinEndsSilentlyWithExitCodeZero) {
+  std::filesystem::remove(program / "Skins" / "main_bg.bmp");
+  env.remove("QT_LOGGING_RULES");
+  QString errors;
+  EXPECT_EQ(Run({}, &errors), 0);
+  EXPECT_EQ(errors, QString()) << "no message";
+  EXPECT_FALSE(std::filesystem::exists(socket));
+}
+
+TEST_F(StartupProcessTest, ASocketLeftByACrashDoesNotStopTheNextStart) {
+  QProcess* crashed = StartInstance();
+  crashed->kill();
+  ASSERT_TRUE(crashed->waitForFinished(kEndMs));
+  ASSERT_TRUE(std::filesystem::exists(socket));
+  QProcess* next = StartInstance();
+  EXPECT_EQ(next->state(), QProcess::Running);
+  EndInstance(next);
+}
+
+TEST_F(StartupProcessTest, TheCompanionIsLaunchedOnceFromTheProgramFolder) {
+  const std::filesystem::path marker = home / "companion-started";
+  test::WriteFile(program / "Vizirud", "#!/bin/sh\necho started >> \"$RADERU_TEST_MARKER\"\n");
+  std::filesystem::permissions(program / "Vizirud", std::filesystem::perms::owner_all);
+  env.insert("RADERU_TEST_MARKER", QString::fromStdString(marker.string()));
+
+  QProcess* first = StartInstance();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(marker); }, kStartMs));
+  EXPECT_EQ(Run({}), 0);  // the second start ends before the companion step
+  QTest::qWait(300);
+  EXPECT_EQ(test::ReadFile(marker), "started\n");
+  EndInstance(first);
+}
+
+}  // namespace
+}  // namespace raderu

@@ -1,0 +1,50 @@
+#include "TrayIcons.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QRadialGradient>
+
+#include "Glyphs.h"
+#include "SkinWriter.h"
+#include "Theme.h"
+
+namespace raderu::skingen {
+namespace {
+
+using namespace theme;
+
+// A dark tile keeps the keyboard readable on light and dark panels alike.
+QImage Icon(const QColor& keyboard, bool activity, int size = 64) {
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.scale(size / 64.0, size / 64.0);
+  p.setPen(QPen(kCardEdge, 2));
+  p.setBrush(kCard);
+  p.drawRoundedRect(QRectF(3, 3, 58, 58), 14, 14);
+  DrawGlyph(p, Glyph::Keyboard, QRectF(2, 4, 60, 60), keyboard);
+  if (activity) {
+    QRadialGradient glow(QPointF(50, 14), 14);
+    glow.setColorAt(0, QColor(0xff, 0xd9, 0xb0));
+    glow.setColorAt(0.45, kAccent);
+    glow.setColorAt(1, QColor(kAccent.red(), kAccent.green(), kAccent.blue(), 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(glow);
+    p.drawEllipse(QPointF(50, 14), 14, 14);
+  }
+  return image;
+}
+
+}  // namespace
+
+bool WriteTrayIcons(const QString& skinFolder, QStringList& errors) {
+  const QString folder = skinFolder + '/';
+  bool ok = SavePicture(Icon(kLegendDim, false), folder + "tray_nokeyboard.png", errors);
+  ok = SavePicture(Icon(kAccent, false), folder + "tray_keyboard.png", errors) && ok;
+  ok = SavePicture(Icon(kAccent, true), folder + "tray_activity.png", errors) && ok;
+  ok = SavePicture(Icon(kAccent, false, 256), folder + "app_icon.png", errors) && ok;
+  return ok;
+}
+
+}  // namespace raderu::skingen

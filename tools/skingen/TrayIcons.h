@@ -1,0 +1,13 @@
+#pragma once
+// The three notification-area pictures (no keyboard, keyboard present, keyboard activity) and
+// a large program icon for the window and the desktop.
+#include <QString>
+#include <QStringList>
+
+namespace raderu::skingen {
+
+// "tray_nokeyboard.png", "tray_keyboard.png", "tray_activity.png" (64 × 64) and "app_icon.png"
+// (256 × 256) in the skin folder.
+bool WriteTrayIcons(const QString& skinFolder, QStringList& errors);
+
+}  // namespace raderu::skingen
