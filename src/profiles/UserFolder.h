@@ -10,8 +10,9 @@ namespace raderu {
 std::filesystem::path WorkingFilePath();
 
 // Creates the per-user folder when it is missing, and then copies the skin folder's
-// user-effect template "UserDengColor_3.userd" to "UserDengColor_0/1/2.userd" in it. True
-// when the folder exists. Every operation on the working file calls it first.
+// user-effect template "UserDengColor_3.userd" to "UserDengColor_0/1/2.userd" in it
+// (CreateUserColourFiles). True when the folder exists. Every operation on the working
+// file calls it first.
 bool EnsureUserFolder();
 
 }  // namespace raderu
