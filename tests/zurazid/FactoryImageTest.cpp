@@ -102,7 +102,7 @@ TEST(ImageFile, SerializedImageParsesBackAndNothingElseDoes) {
   std::vector<uint8_t> otherMagic = bytes;
   otherMagic[0] = 'X';
   std::vector<uint8_t> otherVersion = bytes;
-  otherVersion[4] = 2;
+  ++otherVersion[4];
   EXPECT_FALSE(ParseImage(shorter));
   EXPECT_FALSE(ParseImage(otherMagic));
   EXPECT_FALSE(ParseImage(otherVersion));

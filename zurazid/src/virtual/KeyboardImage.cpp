@@ -9,7 +9,7 @@ namespace zurazid::vkb {
 namespace {
 
 constexpr std::array<uint8_t, 4> kMagic = {'Z', 'V', 'K', 'B'};
-constexpr uint16_t kVersion = 1;
+constexpr uint16_t kVersion = 2;  // 2: 32640 bytes of macro memory
 constexpr size_t kHeaderSize = 16;
 
 // Effects 1-18 and the user effect 20; the other slots of the list stay empty.

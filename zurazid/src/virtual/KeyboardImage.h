@@ -14,7 +14,9 @@ inline constexpr size_t kSettingsBlockSize = 42;
 inline constexpr size_t kKeyMapSize = 378;
 inline constexpr size_t kKeyColoursPerProfile = 512;
 inline constexpr uint8_t kMacroSpaceUnits = 64;  // device state byte 11: 64 x 128 = 8 KiB
-inline constexpr size_t kMacroAreaSize = size_t{kMacroSpaceUnits} * 128;
+// Macro memory for the largest space byte 11 can announce (255 x 128 bytes), so that a test
+// or tool may give the keyboard any macro space.
+inline constexpr size_t kMacroAreaSize = size_t{255} * 128;
 inline constexpr size_t kCurrentProfileByte = 10;
 inline constexpr size_t kMacroSpaceByte = 11;
 inline constexpr size_t kEffectListOffset = 12;

@@ -1,0 +1,224 @@
+// Profile files and the apply pipeline at their largest:
+//  - validate + load, and save, of a file with 100 macros of 2000 events (about 1.7 MB);
+//  - applying the current profile to the virtual keyboard with a macro list that fills the
+//    largest macro space the keyboard can announce (state byte 11 = 255: 32640 bytes).
+// The apply counts its packets: a real keyboard answers one report per millisecond, so
+// packets x 1 ms is what the keyboard itself takes, beside the program's own time.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/AppState.h"
+#include "device/DeviceLink.h"
+#include "keys/KeyMap.h"
+#include "macros/MacroArea.h"
+#include "platform/ExeFolder.h"
+#include "profiles/KeyboardWrite.h"
+#include "profiles/ProfileFile.h"
+#include "profiles/StoreContext.h"
+
+namespace raderu {
+namespace {
+
+class Folder {
+ public:
+  Folder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "raderu-bench-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
+  }
+  ~Folder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  std::filesystem::path operator/(const char* name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+class QuietWindow : public StoreUi, public UserPrompts, public MainWindowLink {
+ public:
+  void RefreshPanel() override {}
+  bool IsKeyDialogOpen() override { return false; }
+  bool ProfileManagerHasChanges() override { return false; }
+  void SelectProfileManagerRow(int) override {}
+  bool IsModified() override { return false; }
+  void SetModified(bool) override {}
+  void RunApply() override {}
+  void RebuildProfileMenu() override {}
+  void HideMainWindow() override {}
+  bool WaitForInitDone(std::chrono::milliseconds) override { return true; }
+  void SetTrayIcon(int) override {}
+  PromptAnswer ShowPrompt(std::u16string_view, std::u16string_view, PromptKind, bool) override {
+    return PromptAnswer::kOk;
+  }
+  intptr_t Send(uint32_t, uint32_t, intptr_t) override { return 0; }
+  void Post(uint32_t, uint32_t, intptr_t) override {}
+};
+
+MacroRecord MacroOf(uint16_t id, int events, std::u16string_view name) {
+  MacroRecord m;
+  SetMacroName(m, name);
+  m.macroId = id;
+  m.repeatCount = 1;
+  m.eventCount = static_cast<uint16_t>(events);
+  for (int i = 0; i < events; ++i) {
+    m.events[i] = {static_cast<uint32_t>(10 * (i % 50)), static_cast<uint16_t>(0x10 + i % 26),
+                   static_cast<uint16_t>(i % 2)};
+  }
+  return m;
+}
+
+// 100 macros of 2000 events and a text on every fourth key of profile 0.
+ProfileStore LargestStore() {
+  ProfileStore store;
+  CreateEmptyProfile(store);
+  for (uint16_t id = 1; id <= kMaxMacros; ++id) {
+    store.Macros().push_back(MacroOf(id, kMaxMacroEvents, u"A recorded macro"));
+  }
+  for (int r = 0; r < 256; r += 4) {
+    store.Header()->records[static_cast<size_t>(r)].type = 6;
+    store.SetText(r, u"A text block typed by the key");
+  }
+  return store;
+}
+
+void BM_ValidateAndLoad(benchmark::State& state) {
+  Folder folder;
+  ProfileStore store = LargestStore();
+  const auto path = folder / "largest.vkp";
+  SaveProfileFile(path, store, false);
+  QuietWindow prompts;
+  for (auto _ : state) {
+    ProfileStore loaded;
+    if (ValidateProfileFile(path, prompts) != 1 || LoadProfileFile(path, loaded) != 1 ||
+        loaded.Count() != kMaxMacros || loaded.Macros().back().eventCount != kMaxMacroEvents) {
+      state.SkipWithError("the file did not load");
+      break;
+    }
+    benchmark::DoNotOptimize(loaded.Count());
+  }
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<int64_t>(std::filesystem::file_size(path)));
+}
+BENCHMARK(BM_ValidateAndLoad)->Unit(benchmark::kMillisecond);
+
+void BM_Save(benchmark::State& state) {
+  Folder folder;
+  ProfileStore store = LargestStore();
+  const auto path = folder / "largest.vkp";
+  for (auto _ : state) {
+    if (!SaveProfileFile(path, store, false)) {
+      state.SkipWithError("the file was not written");
+      break;
+    }
+  }
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<int64_t>(std::filesystem::file_size(path)));
+}
+BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
+
+constexpr uint8_t kLargestSpaceUnits = 255;
+constexpr uint32_t kLargestSpace = kLargestSpaceUnits * 128u;  // 32640
+
+// 100 macros of 80 events, and twelve one-letter names: 16 + 200 + 100 x 324 + 24 bytes,
+// exactly the largest space, names included.
+MacroList ListFillingTheLargestSpace() {
+  MacroList list;
+  for (uint16_t id = 1; id <= kMaxMacros; ++id) {
+    const char16_t name[2] = {static_cast<char16_t>(id <= 12 ? u'A' + id - 1 : 0), 0};
+    list.push_back(MacroOf(id, 80, name));
+  }
+  return list;
+}
+
+// The store's Apply of the current profile to the virtual keyboard in a temporary image.
+class VirtualKeyboardApply {
+ public:
+  VirtualKeyboardApply() {
+    ::setenv("ZURAZID_VIRTUAL", (folder_ / "keyboard.img").c_str(), 1);
+    ready_ = link_.Load(ExecutableFolder() / "libZurazid.so") == LinkLoadResult::kReady;
+    if (!ready_) return;
+    link_.OpenUnits();
+    auto writeArea = reinterpret_cast<ZurazidVirtualWriteAreaFn>(
+        link_.ResolveLibraryName("ZurazidVirtualWriteArea"));
+    takeRequests_ = reinterpret_cast<ZurazidVirtualTakeRequestsFn>(
+        link_.ResolveLibraryName("ZurazidVirtualTakeRequests"));
+    const uint8_t units = kLargestSpaceUnits;
+    writeArea(ZURAZID_AREA_DEVICE_STATE, 11, &units, 1);
+    TheAppState().macroSpace = kLargestSpace;
+    TheAppState().currentProfile = 0;
+    CreateEmptyProfile(store_);
+    store_.Macros() = ListFillingTheLargestSpace();
+    store_.Block(0)[30] = {4, 1, 100, 0, 0};  // A plays the last macro
+  }
+  ~VirtualKeyboardApply() {
+    link_.EndLibrary();
+    link_.WaitForNotificationThreads();
+    ::unsetenv("ZURAZID_VIRTUAL");
+  }
+  bool Ready() const { return ready_; }
+  int Apply() { return WriteToKeyboard(context_, false); }
+  int TakePackets() {
+    std::vector<uint8_t> requests(64 * 1024);
+    return takeRequests_(requests.data(), 1024);
+  }
+
+ private:
+  Folder folder_;
+  CDeviceLink link_;
+  ProfileStore store_;
+  StoreSnapshot snapshot_;
+  QuietWindow window_;
+  StoreContext context_{store_, snapshot_, link_, window_, window_, window_};
+  ZurazidVirtualTakeRequestsFn takeRequests_ = nullptr;
+  bool ready_ = false;
+};
+
+void BM_ApplyCurrentProfile(benchmark::State& state) {
+  VirtualKeyboardApply keyboard;
+  if (!keyboard.Ready()) {
+    state.SkipWithError("libZurazid.so not found beside the benchmark");
+    return;
+  }
+  keyboard.TakePackets();
+  if (keyboard.Apply() != 1) {
+    state.SkipWithError("the apply failed");
+    return;
+  }
+  const int packets = keyboard.TakePackets();
+  for (auto _ : state) {
+    if (keyboard.Apply() != 1) {
+      state.SkipWithError("the apply failed");
+      break;
+    }
+  }
+  state.counters["packets"] = packets;
+  state.counters["keyboard_ms"] = packets * 1.0;  // one report per millisecond
+  state.counters["macro_area_bytes"] = MeasureMacroArea(ListFillingTheLargestSpace()).withNames;
+}
+BENCHMARK(BM_ApplyCurrentProfile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The program's side of an apply alone: snapshot, macro area and key map, nothing sent.
+void BM_PrepareApply(benchmark::State& state) {
+  ProfileStore store;
+  CreateEmptyProfile(store);
+  store.Macros() = ListFillingTheLargestSpace();
+  StoreSnapshot snapshot;
+  const KeyMapBlock defaultMap = BuiltInDefaultKeyMap();
+  for (auto _ : state) {
+    MakeSnapshot(store, snapshot);
+    const MacroAreaSize size = MeasureMacroArea(snapshot.macros);
+    std::vector<uint8_t> area(size.withNames);
+    BuildMacroArea(snapshot.macros, area, true);
+    const ConstAssignmentBlock block(snapshot.headerBlock->records.data(), kRecordsPerBlock);
+    benchmark::DoNotOptimize(EncodeKeyMap(block, defaultMap, snapshot.macros));
+    benchmark::DoNotOptimize(area.data());
+  }
+}
+BENCHMARK(BM_PrepareApply)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace raderu

@@ -1,0 +1,141 @@
+// Feeds arbitrary files to the check made before a restore and to the profile-file reader,
+// as a damaged or crafted backup would reach them. Whatever loads must keep the store's
+// invariants and come back the same after a save and a second load.
+//
+// An input of 32832 bytes or more is the file itself. A shorter one describes a file:
+// 32 bytes of file header, a count k, k record patches of 8 bytes (u16 record index, u16
+// type, u32 value) applied to all-zero records, then the bytes that follow the records
+// (macro records and string area).
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "platform/UserPrompts.h"
+#include "profiles/ProfileFile.h"
+#include "profiles/ProfileFileFormat.h"
+
+namespace {
+
+using namespace raderu;
+
+void Check(bool condition) {
+  if (!condition) std::abort();
+}
+
+class SilentPrompts : public UserPrompts {
+ public:
+  PromptAnswer ShowPrompt(std::u16string_view, std::u16string_view, PromptKind, bool) override {
+    return PromptAnswer::kOk;
+  }
+};
+
+// A folder for the files of one run, in memory where the system offers it (every save ends
+// with an fsync); removed when the run ends.
+class RunFolder {
+ public:
+  RunFolder() {
+    std::error_code ec;
+    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
+                                           ? std::filesystem::path("/dev/shm")
+                                           : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "profile-fuzz-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
+  }
+  ~RunFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+const std::filesystem::path& Folder() {
+  static const RunFolder folder;
+  return folder.path();
+}
+
+std::vector<uint8_t> FileOf(const uint8_t* data, size_t size) {
+  if (size >= kHeaderBlockSize) return {data, data + size};
+  std::vector<uint8_t> file(kHeaderBlockSize);
+  const size_t header = std::min(size, kFileHeaderSize);
+  std::memcpy(file.data(), data, header);
+  size_t at = header;
+  const size_t patches = at < size ? data[at++] : 0;
+  for (size_t i = 0; i < patches && at + 8 <= size; ++i, at += 8) {
+    const size_t record = (data[at] | (data[at + 1] << 8)) % kRecordCount;
+    std::memcpy(&file[kFileHeaderSize + kSectionHeaderSize + record * kRecordSize], data + at + 2,
+                2);
+    std::memcpy(&file[kFileHeaderSize + kSectionHeaderSize + record * kRecordSize + 4],
+                data + at + 4, 4);
+  }
+  file.insert(file.end(), data + std::min(at, size), data + size);
+  return file;
+}
+
+void WriteAll(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+}
+
+void CheckInvariants(const ProfileStore& store, uint32_t headerStringBytes) {
+  Check(store.HasHeaderBlock());
+  Check(store.Count() <= kMaxMacros);
+  uint64_t total = 0;
+  for (int r = 0; r < kRecordCount; ++r) {
+    const StoreText& t = store.Text(r);
+    if (t.byteLength == 0) continue;
+    const uint16_t type = store.Header()->records[static_cast<size_t>(r)].type;
+    Check(type == 3 || type == 6);
+    Check(t.byteLength == (t.text.size() + 1) * 2);
+    Check(t.text.find(u'\0') == std::u16string::npos);
+    total += t.byteLength;
+  }
+  Check(total == store.StringBytes());
+  Check(total <= headerStringBytes);
+}
+
+void CheckSame(const ProfileStore& a, const ProfileStore& b) {
+  Check(a.Header()->records == b.Header()->records);
+  Check(a.Count() == b.Count());
+  for (size_t m = 0; m < a.Macros().size(); ++m) {
+    Check(std::memcmp(&a.Macros()[m], &b.Macros()[m], sizeof(MacroRecord)) == 0);
+  }
+  for (int r = 0; r < kRecordCount; ++r) Check(a.Text(r).text == b.Text(r).text);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::vector<uint8_t> file = FileOf(data, size);
+  const std::filesystem::path input = Folder() / "input.vkp";
+  WriteAll(input, file);
+  SilentPrompts prompts;
+
+  const int valid = ValidateProfileFile(input, prompts);
+  Check(valid == 1 || valid == 0);
+  const ProfileFileHeader header = ReadFileHeader(std::span(file).first<kFileHeaderSize>());
+  ProfileStore store;
+  const int loaded = LoadProfileFile(input, store);
+  if (valid == 1 && file.size() >= header.totalSize) Check(loaded == 1);
+  if (loaded != 1) {
+    Check(!store.HasHeaderBlock());
+    return 0;
+  }
+  CheckInvariants(store, header.stringBytes);
+
+  const std::filesystem::path saved = Folder() / "saved.vkp";
+  Check(SaveProfileFile(saved, store, false));
+  Check(ValidateProfileFile(saved, prompts) == 1);
+  ProfileStore again;
+  Check(LoadProfileFile(saved, again) == 1);
+  CheckSame(store, again);
+  return 0;
+}

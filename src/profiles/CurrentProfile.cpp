@@ -1,0 +1,42 @@
+#include "profiles/CurrentProfile.h"
+
+#include <array>
+
+#include "app/AppState.h"
+#include "keys/KeyAssignment.h"
+
+namespace raderu {
+namespace {
+
+constexpr size_t kCurrentProfileByte = 10;
+// Block 3 of the store exists in every file; no profile lies beyond it.
+constexpr int kHighestBlock = kAssignmentBlockCount - 1;
+
+}  // namespace
+
+int GetCurrentProfile(CDeviceLink& link) {
+  AppState& state = TheAppState();
+  const int cached = state.currentProfile.load();
+  if (cached >= 0) return cached;
+  std::array<uint8_t, kDeviceStateSize> block{};
+  if (!Succeeded(link.ReadDeviceState(block))) return kUnknownProfile;
+  const int profile =
+      block[kCurrentProfileByte] <= kHighestBlock ? block[kCurrentProfileByte] : kUnknownProfile;
+  state.currentProfile = profile;
+  return profile;
+}
+
+bool SetCurrentProfile(CDeviceLink& link, int profile) {
+  if (profile < 0 || profile >= kProfileCount) return false;
+  AppState& state = TheAppState();
+  std::array<uint8_t, kDeviceStateSize> block{};
+  bool done = Succeeded(link.ReadDeviceState(block));
+  if (done) {
+    block[kCurrentProfileByte] = static_cast<uint8_t>(profile);
+    done = Succeeded(link.WriteDeviceState(block));
+  }
+  state.currentProfile = done ? profile : kUnknownProfile;
+  return done;
+}
+
+}  // namespace raderu

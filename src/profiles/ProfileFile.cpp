@@ -1,0 +1,128 @@
+#include "profiles/ProfileFile.h"
+
+#include <fstream>
+#include <mutex>
+#include <new>
+#include <optional>
+#include <vector>
+
+#include "platform/TextFormat.h"
+#include "profiles/FileReplace.h"
+#include "profiles/LangText.h"
+#include "profiles/ProfileFileFormat.h"
+#include "profiles/StoreLocks.h"
+
+namespace raderu {
+namespace {
+
+// The bytes a file's header asks for: the header block, n macro records and S bytes of
+// texts. Read no further than that, and only when the file is at least that long, so that
+// neither n nor S can make the program allocate more than the file holds.
+std::optional<std::vector<uint8_t>> ReadProfileBytes(const std::filesystem::path& path) {
+  std::error_code ec;
+  const uintmax_t fileSize = std::filesystem::file_size(path, ec);
+  if (ec || fileSize < kHeaderBlockSize) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<uint8_t> bytes(kHeaderBlockSize);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), kHeaderBlockSize)) return std::nullopt;
+
+  const ProfileFileHeader header = ReadFileHeader(std::span(bytes).first<kFileHeaderSize>());
+  if (header.macroCount > kMaxMacros) return std::nullopt;
+  const uint64_t wanted = ProfileFileSize(header.macroCount, header.stringBytes);
+  if (wanted > fileSize) return std::nullopt;
+  bytes.resize(wanted);
+  const auto rest = static_cast<std::streamsize>(wanted - kHeaderBlockSize);
+  if (!in.read(reinterpret_cast<char*>(bytes.data() + kHeaderBlockSize), rest)) {
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+bool HeaderIsWellFormed(const std::array<uint8_t, kFileHeaderSize>& bytes) {
+  const ProfileFileHeader h = ReadFileHeader(bytes);
+  return h.magic == kProfileMagic && h.headerSize == kFileHeaderSize &&
+         h.formatMajor == kProfileFormatMajor && h.formatMinor == kProfileFormatMinor &&
+         h.totalSize >= kHeaderBlockSize && h.recordCount == kRecordCount &&
+         h.macroCount <= kMaxMacros && h.flag <= kMaxProfileFlag &&
+         h.totalSize == ProfileFileSize(h.macroCount, h.stringBytes) &&
+         h.checksum == FileHeaderChecksum(bytes);
+}
+
+int CheckProfileFile(const std::filesystem::path& path, UserPrompts& prompts) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return kProfileFileInvalid;
+  if (std::filesystem::is_directory(path, ec)) return kProfileFileUnreadable;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return kProfileFileUnreadable;
+  const uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) return kProfileFileUnreadable;
+  if (size >= (uintmax_t{1} << 32) || size < kHeaderBlockSize) return kProfileFileInvalid;
+
+  // Only the header is checked, so only the header is read.
+  std::array<uint8_t, kFileHeaderSize> header{};
+  if (!in.read(reinterpret_cast<char*>(header.data()), kFileHeaderSize)) {
+    return kProfileFileUnreadable;
+  }
+  if (HeaderIsWellFormed(header)) return kProfileFileValid;
+  const std::u16string where = path.u16string();
+  prompts.ShowPrompt(FormatText(LangText("PROFILE_FORMAT_ERROR"), {std::u16string_view(where)}),
+                     u"", PromptKind::kOk, false);
+  return kProfileFileInvalid;
+}
+
+}  // namespace
+
+int ValidateProfileFile(const std::filesystem::path& path, UserPrompts& prompts) {
+  try {
+    return CheckProfileFile(path, prompts);
+  } catch (const std::bad_alloc&) {
+    return kProfileFileNoMemory;
+  }
+}
+
+int LoadProfileFile(const std::filesystem::path& path, ProfileStore& store) {
+  try {
+    const std::optional<std::vector<uint8_t>> bytes = ReadProfileBytes(path);
+    if (!bytes) return 0;
+    ProfileStore loaded;
+    if (!DecodeProfileFile(*bytes, loaded)) return 0;
+    store.Swap(loaded);
+    return 1;
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+}
+
+bool SaveProfileFile(const std::filesystem::path& path, ProfileStore& store, bool takeLock) {
+  std::unique_lock lock(StoreLock(), std::defer_lock);
+  if (takeLock) lock.lock();
+  if (!store.HasHeaderBlock()) return false;
+  try {
+    const std::vector<uint8_t> bytes = EncodeProfileFile(store);
+    return ReplaceFileContents(path, bytes);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+int CreateEmptyProfile(ProfileStore& store) {
+  try {
+    store.SetHeaderBlock(EmptyHeaderBlock());
+    return 1;
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+}
+
+int CreateEmptyProfile(const std::filesystem::path& path) {
+  try {
+    ProfileStore empty;
+    empty.SetHeaderBlock(EmptyHeaderBlock());
+    return ReplaceFileContents(path, EncodeProfileFile(empty)) ? 1 : 0;
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+}
+
+}  // namespace raderu

@@ -1,0 +1,247 @@
+#include "profiles/ProfileFileFormat.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace raderu {
+namespace {
+
+constexpr size_t kRecordsOffset = kFileHeaderSize + kSectionHeaderSize;
+constexpr size_t kEventsOffset = 512;
+constexpr size_t kEventSize = 8;
+constexpr uint32_t kNoNul = std::numeric_limits<uint32_t>::max();
+
+uint16_t GetU16(const uint8_t* p) {
+  return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+uint32_t GetU32(const uint8_t* p) {
+  return GetU16(p) | (uint32_t{GetU16(p + 2)} << 16);
+}
+void PutU16(uint8_t* p, uint16_t v) {
+  p[0] = static_cast<uint8_t>(v);
+  p[1] = static_cast<uint8_t>(v >> 8);
+}
+void PutU32(uint8_t* p, uint32_t v) {
+  PutU16(p, static_cast<uint16_t>(v));
+  PutU16(p + 2, static_cast<uint16_t>(v >> 16));
+}
+
+KeyAssignment ReadRecord(const uint8_t* p) {
+  KeyAssignment r;
+  r.type = GetU16(p);
+  r.aux = GetU16(p + 2);
+  r.value = GetU32(p + 4);
+  r.mark = GetU32(p + 8);
+  r.reserved = GetU32(p + 12);
+  return r;
+}
+
+void WriteRecord(const KeyAssignment& r, uint8_t* p) {
+  PutU16(p, r.type);
+  PutU16(p + 2, r.aux);
+  PutU32(p + 4, r.value);
+  PutU32(p + 8, r.mark);
+  PutU32(p + 12, r.reserved);
+}
+
+bool CarriesText(const KeyAssignment& r) {
+  return r.type == static_cast<uint16_t>(AssignmentType::kLaunch) ||
+         r.type == static_cast<uint16_t>(AssignmentType::kTextBlock);
+}
+
+// For every UTF-16 unit of the area, the index of the first NUL unit at or after it, so
+// that finding each text's end costs nothing however the offsets overlap.
+std::vector<uint32_t> NextNulIndex(std::span<const uint8_t> area) {
+  const size_t units = area.size() / 2;
+  std::vector<uint32_t> next(units);
+  uint32_t nul = kNoNul;
+  for (size_t i = units; i-- > 0;) {
+    if (GetU16(&area[2 * i]) == 0) nul = static_cast<uint32_t>(i);
+    next[i] = nul;
+  }
+  return next;
+}
+
+void DecodeTexts(std::span<const uint8_t> area, ProfileStore& store) {
+  const std::vector<uint32_t> nextNul = NextNulIndex(area);
+  const std::span<const KeyAssignment> records = store.Header()->records;
+  for (int i = 0; i < kRecordCount; ++i) {
+    const KeyAssignment& r = records[static_cast<size_t>(i)];
+    if (!CarriesText(r)) continue;
+    const size_t first = (r.value & ~1u) / 2;
+    if (first >= nextNul.size() || nextNul[first] == kNoNul) continue;
+    const size_t length = nextNul[first] - first;
+    // Offsets of a well-formed file never overlap, so its texts add up to S exactly.
+    if (store.StringBytes() + (length + 1) * 2 > area.size()) continue;
+    std::u16string text(length, u'\0');
+    for (size_t c = 0; c < length; ++c) text[c] = GetU16(&area[2 * (first + c)]);
+    store.SetText(i, text);
+  }
+}
+
+}  // namespace
+
+ProfileFileHeader ReadFileHeader(std::span<const uint8_t, kFileHeaderSize> bytes) {
+  const uint8_t* p = bytes.data();
+  ProfileFileHeader h;
+  h.magic = GetU16(p);
+  h.headerSize = GetU16(p + 2);
+  h.formatMajor = GetU16(p + 4);
+  h.formatMinor = GetU16(p + 6);
+  h.totalSize = GetU32(p + 8);
+  h.recordCount = GetU16(p + 12);
+  h.macroCount = GetU16(p + 14);
+  h.stringBytes = GetU32(p + 16);
+  h.flag = p[30];
+  h.checksum = p[31];
+  return h;
+}
+
+uint8_t FileHeaderChecksum(std::span<const uint8_t, kFileHeaderSize> bytes) {
+  uint32_t sum = 0;
+  for (size_t i = 0; i < 31; ++i) sum += bytes[i];
+  return static_cast<uint8_t>(sum);
+}
+
+uint64_t ProfileFileSize(uint64_t macroCount, uint64_t stringBytes) {
+  return kHeaderBlockSize + kMacroRecordSize * macroCount + stringBytes;
+}
+
+std::array<uint8_t, kFileHeaderSize> MakeFileHeader(uint16_t macroCount, uint32_t stringBytes) {
+  std::array<uint8_t, kFileHeaderSize> h{};
+  PutU16(&h[0], kProfileMagic);
+  PutU16(&h[2], static_cast<uint16_t>(kFileHeaderSize));
+  PutU16(&h[4], kProfileFormatMajor);
+  PutU16(&h[6], kProfileFormatMinor);
+  PutU32(&h[8], static_cast<uint32_t>(ProfileFileSize(macroCount, stringBytes)));
+  PutU16(&h[12], static_cast<uint16_t>(kRecordCount));
+  PutU16(&h[14], macroCount);
+  PutU32(&h[16], stringBytes);
+  h[31] = FileHeaderChecksum(h);
+  return h;
+}
+
+std::array<uint8_t, kSectionHeaderSize> SectionHeaderConstants() {
+  std::array<uint8_t, kSectionHeaderSize> s{};
+  PutU32(&s[0], 0x0020484B);
+  PutU32(&s[4], static_cast<uint32_t>(kSectionHeaderSize + kRecordCount * kRecordSize));
+  PutU16(&s[8], kAssignmentBlockCount);
+  PutU16(&s[10], kRecordsPerBlock);
+  PutU16(&s[16], 0x0C45);  // the keyboard's USB vendor and product identifiers
+  PutU16(&s[18], 0x8520);
+  PutU32(&s[20], 0x000E1C4F);
+  return s;
+}
+
+std::unique_ptr<HeaderBlock> EmptyHeaderBlock() {
+  auto block = std::make_unique<HeaderBlock>();
+  block->fileHeader = MakeFileHeader(0, 0);
+  block->sectionHeader = SectionHeaderConstants();
+  ResetAllBlocks(block->records);
+  return block;
+}
+
+void ReadMacroRecord(std::span<const uint8_t, kMacroRecordSize> bytes, MacroRecord& macro) {
+  const uint8_t* p = bytes.data();
+  for (int i = 0; i < kMacroNameUnits; ++i) macro.name[i] = GetU16(p + 2 * i);
+  macro.repeatCount = p[500];
+  macro.reserved1 = p[501];
+  macro.isUnapplied = GetU16(p + 502);
+  macro.reserved2 = GetU16(p + 504);
+  macro.macroId = GetU16(p + 506);
+  macro.eventCount = GetU16(p + 508);
+  macro.reserved3 = GetU16(p + 510);
+  for (int i = 0; i < kMaxMacroEvents; ++i) {
+    const uint8_t* e = p + kEventsOffset + kEventSize * static_cast<size_t>(i);
+    macro.events[i] = {GetU32(e), GetU16(e + 4), GetU16(e + 6)};
+  }
+}
+
+void WriteMacroRecord(const MacroRecord& macro, std::span<uint8_t, kMacroRecordSize> bytes) {
+  uint8_t* p = bytes.data();
+  for (int i = 0; i < kMacroNameUnits; ++i) PutU16(p + 2 * i, macro.name[i]);
+  p[500] = macro.repeatCount;
+  p[501] = macro.reserved1;
+  PutU16(p + 502, macro.isUnapplied);
+  PutU16(p + 504, macro.reserved2);
+  PutU16(p + 506, macro.macroId);
+  PutU16(p + 508, macro.eventCount);
+  PutU16(p + 510, macro.reserved3);
+  for (int i = 0; i < kMaxMacroEvents; ++i) {
+    uint8_t* e = p + kEventsOffset + kEventSize * static_cast<size_t>(i);
+    PutU32(e, macro.events[i].delayMs);
+    PutU16(e + 4, macro.events[i].keyId);
+    PutU16(e + 6, macro.events[i].action);
+  }
+}
+
+std::vector<uint8_t> PackTexts(ProfileStore& store) {
+  const uint32_t total = store.StringBytes();
+  std::vector<uint8_t> area(total);
+  std::span<KeyAssignment> records = store.Header()->records;
+  uint32_t offset = 0;
+  for (int i = 0; i < kRecordCount; ++i) {
+    const StoreText& entry = store.Text(i);
+    KeyAssignment& r = records[static_cast<size_t>(i)];
+    if (!CarriesText(r)) continue;
+    if (entry.byteLength == 0 || entry.byteLength > total - offset) {
+      // Pointing at the end of the area, a record without a text can never be read back
+      // with another record's text.
+      r.value = total;
+      continue;
+    }
+    for (size_t c = 0; c < entry.text.size(); ++c) PutU16(&area[offset + 2 * c], entry.text[c]);
+    r.value = offset;
+    offset += entry.byteLength;
+  }
+  return area;
+}
+
+std::vector<uint8_t> EncodeProfileFile(ProfileStore& store) {
+  HeaderBlock& block = *store.Header();
+  const uint16_t n = store.Count();
+  const std::vector<uint8_t> strings = PackTexts(store);
+  block.fileHeader = MakeFileHeader(n, store.StringBytes());
+
+  std::vector<uint8_t> file(ProfileFileSize(n, strings.size()));
+  std::copy(block.fileHeader.begin(), block.fileHeader.end(), file.begin());
+  std::copy(block.sectionHeader.begin(), block.sectionHeader.end(), file.begin() + kFileHeaderSize);
+  for (size_t i = 0; i < block.records.size(); ++i) {
+    WriteRecord(block.records[i], &file[kRecordsOffset + kRecordSize * i]);
+  }
+  uint8_t* at = file.data() + kHeaderBlockSize;
+  for (const MacroRecord& macro : store.Macros()) {
+    WriteMacroRecord(macro, std::span<uint8_t, kMacroRecordSize>(at, kMacroRecordSize));
+    at += kMacroRecordSize;
+  }
+  std::copy(strings.begin(), strings.end(), at);
+  return file;
+}
+
+bool DecodeProfileFile(std::span<const uint8_t> bytes, ProfileStore& into) {
+  if (bytes.size() < kHeaderBlockSize) return false;
+  const ProfileFileHeader header = ReadFileHeader(bytes.first<kFileHeaderSize>());
+  if (header.macroCount > kMaxMacros) return false;
+  if (bytes.size() < ProfileFileSize(header.macroCount, header.stringBytes)) return false;
+
+  auto block = std::make_unique<HeaderBlock>();
+  std::copy_n(bytes.begin(), kFileHeaderSize, block->fileHeader.begin());
+  std::copy_n(bytes.begin() + kFileHeaderSize, kSectionHeaderSize, block->sectionHeader.begin());
+  for (size_t i = 0; i < block->records.size(); ++i) {
+    block->records[i] = ReadRecord(&bytes[kRecordsOffset + kRecordSize * i]);
+  }
+  into.FreeStore();
+  into.SetHeaderBlock(std::move(block));
+
+  MacroList& macros = into.Macros();
+  macros.resize(header.macroCount);
+  for (size_t m = 0; m < macros.size(); ++m) {
+    ReadMacroRecord(
+        bytes.subspan(kHeaderBlockSize + kMacroRecordSize * m).first<kMacroRecordSize>(),
+        macros[m]);
+  }
+  DecodeTexts(bytes.subspan(ProfileFileSize(header.macroCount, 0), header.stringBytes), into);
+  return true;
+}
+
+}  // namespace raderu

@@ -1,0 +1,69 @@
+#include "profiles/ProfileFromKeyboard.h"
+
+#include <array>
+#include <new>
+#include <optional>
+#include <vector>
+
+#include "keys/KeyMap.h"
+#include "macros/MacroArea.h"
+#include "profiles/CurrentProfile.h"
+#include "profiles/FileReplace.h"
+#include "profiles/ProfileFileFormat.h"
+
+namespace raderu {
+namespace {
+
+using KeyMapBytesOf3 = std::array<std::array<uint8_t, kKeyMapSize>, kProfileCount>;
+
+uint16_t GetU16(const uint8_t* p) {
+  return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+// The keyboard's macros. An area that does not start with 0x55AA (also one whose first 16
+// bytes cannot be read) holds none. Its size comes from the area itself, a u16: at most
+// 64 KiB are ever asked for. nullopt when the whole area cannot be read.
+std::optional<MacroList> ReadKeyboardMacros(CDeviceLink& link) {
+  std::array<uint8_t, kMacroAreaHeaderSize> head{};
+  if (!Succeeded(link.ReadMacroArea(head)) || GetU16(head.data()) != kMacroAreaMagic) {
+    return MacroList{};
+  }
+  std::vector<uint8_t> area(GetU16(head.data() + 2));
+  if (!Succeeded(link.ReadMacroArea(area))) return std::nullopt;
+  return DecodeMacroArea(area);
+}
+
+ProfileStore ProfileOfKeyboard(const KeyMapBytesOf3& maps, MacroList macros) {
+  ProfileStore profile;
+  auto block = EmptyHeaderBlock();
+  std::fill(block->records.begin(), block->records.end(), KeyAssignment{});
+  const KeyMapBlock defaultMap = KeyboardDefaultKeyMap();
+  for (int p = 0; p < kProfileCount; ++p) {
+    AssignmentBlock records(block->records.data() + p * kRecordsPerBlock, kRecordsPerBlock);
+    DecodeKeyMap(KeyMapFromBytes(maps[static_cast<size_t>(p)]), defaultMap, records);
+  }
+  profile.SetHeaderBlock(std::move(block));
+  profile.Macros() = std::move(macros);
+  return profile;
+}
+
+}  // namespace
+
+int BuildProfileFileFromKeyboard(const std::filesystem::path& path, CDeviceLink& link) {
+  const int current = GetCurrentProfile(link);
+  if (current < 0 || current > kAssignmentBlockCount - 1) return 0;
+  try {
+    KeyMapBytesOf3 maps{};
+    for (int p = 0; p < kProfileCount; ++p) {
+      if (!Succeeded(link.ReadKeyMap(p, maps[static_cast<size_t>(p)]))) return 0;
+    }
+    std::optional<MacroList> macros = ReadKeyboardMacros(link);
+    if (!macros) return 0;
+    ProfileStore profile = ProfileOfKeyboard(maps, std::move(*macros));
+    return ReplaceFileContents(path, EncodeProfileFile(profile)) ? 1 : 0;
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+}
+
+}  // namespace raderu

@@ -1,0 +1,17 @@
+#pragma once
+// A profile file made from the keyboard's own memory: what every attach rebuilds the store
+// from (through the working file).
+#include <filesystem>
+
+#include "device/DeviceLink.h"
+
+namespace raderu {
+
+// Reads the three key maps and the macro area and writes them to `path` as a profile file:
+// blocks 0–2 decoded from the key maps against the keyboard's default key map, block 3
+// zero, the macros decoded from the area, no texts. Needs the current profile to be known
+// (0–3). Everything is read before anything is written: on any failure the file at `path`
+// is left as it was. 1 when the file was written, 0 otherwise.
+int BuildProfileFileFromKeyboard(const std::filesystem::path& path, CDeviceLink& link);
+
+}  // namespace raderu

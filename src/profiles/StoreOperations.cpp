@@ -1,0 +1,99 @@
+#include "profiles/StoreOperations.h"
+
+#include <mutex>
+
+#include "profiles/CurrentProfile.h"
+#include "profiles/KeyboardWrite.h"
+#include "profiles/LangText.h"
+#include "profiles/ProfileFile.h"
+#include "profiles/ProfileFromKeyboard.h"
+#include "profiles/StoreLocks.h"
+#include "profiles/UserFolder.h"
+
+namespace raderu {
+namespace {
+
+// "No" to the switch question: back to what the working file holds. Without a known
+// profile the store stays as it is rather than being left without records.
+void RevertToWorkingFile(StoreContext& context) {
+  if (GetCurrentProfile(context.link) < 0) return;
+  EnsureUserFolder();
+  std::lock_guard lock(StoreLock());
+  LoadProfileFile(WorkingFilePath(), context.store);
+}
+
+// Steps 3 and 4 of a switch: the question about unapplied changes, then the keyboard.
+void SelectProfile(StoreContext& context, int profile) {
+  StoreUi& ui = context.ui;
+  if (!ui.ProfileManagerHasChanges() && !ui.IsModified()) {
+    SetCurrentProfile(context.link, profile);
+    ui.SelectProfileManagerRow(profile);
+    return;
+  }
+  // A switch asked for while the question is on screen waits for its answer: it changes
+  // nothing.
+  if (context.switchQuestionShowing.exchange(true)) return;
+  const PromptAnswer answer = context.prompts.ShowPrompt(LangText("PROFILE_SELECT_PROMPT"), u"",
+                                                         PromptKind::kYesNoDefaultNo, false);
+  context.switchQuestionShowing = false;
+  if (answer == PromptAnswer::kYes) {
+    ui.RunApply();
+  } else {
+    ui.SetModified(false);
+    RevertToWorkingFile(context);
+  }
+  SetCurrentProfile(context.link, profile);
+}
+
+}  // namespace
+
+bool SaveWorkingFile(StoreContext& context, bool takeLock) {
+  EnsureUserFolder();
+  const std::filesystem::path working = WorkingFilePath();
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(working, ec)) return false;
+  return SaveProfileFile(working, context.store, takeLock);
+}
+
+int ApplyChanges(StoreContext& context) {
+  if (!context.ui.IsModified()) return 1;
+  std::lock_guard lock(StoreLock());
+  const bool saved = SaveWorkingFile(context, false);
+  const bool written = WriteToKeyboard(context, false) == 1;
+  if (!saved || !written) return 0;
+  context.ui.SetModified(false);
+  return 1;
+}
+
+void ReloadStore(StoreContext& context, bool keepModified) {
+  EnsureUserFolder();
+  const std::filesystem::path working = WorkingFilePath();
+  const bool built = GetCurrentProfile(context.link) >= 0 &&
+                     BuildProfileFileFromKeyboard(working, context.link) == 1;
+  {
+    std::lock_guard lock(StoreLock());
+    if (!built || LoadProfileFile(working, context.store) != 1) {
+      context.store.FreeStore();
+      CreateEmptyProfile(context.store);
+    }
+    context.ui.RefreshPanel();
+  }
+  if (!keepModified) context.ui.SetModified(false);
+}
+
+int SwitchProfile(StoreContext& context, int profile) {
+  if (profile >= kProfileCount) profile = 0;
+  if (context.ui.IsKeyDialogOpen()) {
+    context.prompts.ShowPrompt(LangText("PROFILE_SEELCT_PROMPT2"), u"", PromptKind::kOk, false);
+    return 0;
+  }
+  SelectProfile(context, profile);
+  {
+    std::lock_guard lock(StoreLock());
+    context.ui.RefreshPanel();
+  }
+  context.ui.RebuildProfileMenu();
+  return 1;
+}
+
+}  // namespace raderu

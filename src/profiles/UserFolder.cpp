@@ -1,0 +1,24 @@
+#include "profiles/UserFolder.h"
+
+#include "app/AppPaths.h"
+#include "lighting/KeyColorFile.h"
+#include "platform/TextFormat.h"
+
+namespace raderu {
+
+std::filesystem::path WorkingFilePath() {
+  return Paths().userFolder / FormatText(u"$Profile%d", {int64_t{0}});
+}
+
+bool EnsureUserFolder() {
+  const AppPaths& paths = Paths();
+  std::error_code ec;
+  if (std::filesystem::is_directory(paths.userFolder, ec)) return true;
+  std::filesystem::create_directories(paths.userFolder, ec);
+  if (ec || !std::filesystem::is_directory(paths.userFolder, ec)) return false;
+  // A lighting file that cannot be copied is left to the lighting side's defaults.
+  CreateUserColourFiles();
+  return true;
+}
+
+}  // namespace raderu

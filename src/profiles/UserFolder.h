@@ -1,0 +1,18 @@
+#pragma once
+// The per-user folder (Paths().userFolder): the working file that mirrors the profile
+// store, the user lighting files and "wskb.ini".
+#include <filesystem>
+
+namespace raderu {
+
+// The working file: the per-user folder and "$Profile0" (no extension). One file holds all
+// three onboard profiles.
+std::filesystem::path WorkingFilePath();
+
+// Creates the per-user folder when it is missing, and then copies the skin folder's
+// user-effect template "UserDengColor_3.userd" to "UserDengColor_0/1/2.userd" in it
+// (CreateUserColourFiles). True when the folder exists. Every operation on the working
+// file calls it first.
+bool EnsureUserFolder();
+
+}  // namespace raderu

@@ -1,0 +1,159 @@
+// Attach and detach runs, the store rebuilt when the keyboard cannot be read, and backup
+// and restore against the keyboard.
+#include <gtest/gtest.h>
+
+#include "StoreKeyboardFixture.h"
+#include "profiles/ProfileBackup.h"
+#include "profiles/ProfileFile.h"
+#include "profiles/ProfileFromKeyboard.h"
+#include "profiles/UserFolder.h"
+
+namespace raderu::test {
+namespace {
+
+constexpr KeyId kA = 0x01E;
+
+class StorePresenceRuns : public StoreKeyboardTest {};
+
+TEST_F(StorePresenceRuns, DetachAndAttachAgain) {
+  Start();
+  Detach();
+  EXPECT_EQ(TheAppState().currentProfile, -1);
+  EXPECT_EQ(TheAppState().presence, 0);
+  EXPECT_EQ(window.hides, 1);
+  Attach();
+  const std::vector<WindowMessage> messages = {
+      {msg::kOpen, code::kVer, 0, true},   {msg::kProfile, code::kProf, 0, true},
+      {msg::kOpen, code::kOpen, 0, false}, {msg::kDetach, 0, 0, true},
+      {msg::kOpen, code::kVer, 0, true},   {msg::kProfile, code::kProf, 0, true}};
+  EXPECT_EQ(window.messages.Now(), messages) << "the window opens by itself once";
+  EXPECT_EQ(window.tray.Now(), (std::vector<int>{141, 128, 141}));
+  EXPECT_EQ(TheAppState().presence, 1);
+
+  presence.OnKeyboardPresence(1);
+  EXPECT_EQ(window.messages.Now().size(), messages.size()) << "the same presence: nothing";
+}
+
+TEST_F(StorePresenceRuns, NoOpeningWhenItWasSuppressed) {
+  TheAppState().autoOpenDone = true;
+  Start();
+  for (const WindowMessage& m : window.messages.Now()) EXPECT_NE(m.wParam, code::kOpen);
+}
+
+TEST_F(StorePresenceRuns, UnreadableDefaultMapAndStateBlockKeepWhatWasThere) {
+  // The default map's first chunk is refused three times.
+  keyboard.InjectFault(ZURAZID_FAULT_STATUS_FE, 3, 0);
+  Start();
+  EXPECT_EQ(window.PromptTexts(), std::vector<std::u16string>{Shown("MAIN_DEFAULT_MATRIX_PROMPT")});
+  EXPECT_EQ(KeyboardDefaultKeyMap(), BuiltInDefaultKeyMap());
+
+  Detach();
+  TheAppState().macroSpace = 1234;
+  // The default map is read in seven chunks; then the state block read is refused.
+  keyboard.InjectFault(ZURAZID_FAULT_NONE, 7, 0);
+  keyboard.InjectFault(ZURAZID_FAULT_STATUS_FE, 3, 0);
+  Attach();
+  EXPECT_EQ(TheAppState().macroSpace, 1234u);
+  EXPECT_NE(KeyboardDefaultKeyMap(), BuiltInDefaultKeyMap()) << "read this time";
+  EXPECT_EQ(TheAppState().presence, 1);
+}
+
+TEST_F(StorePresenceRuns, TrayWaitsForTheWindowsStart) {
+  window.initDone = false;
+  StorePresence impatient(context, std::chrono::milliseconds(10));
+  impatient.OnKeyboardPresence(1);
+  EXPECT_TRUE(window.tray.Now().empty());
+  EXPECT_EQ(TheAppState().presence, 1);
+}
+
+TEST_F(StorePresenceRuns, ABuildThatCannotReadEverythingLeavesTheFileWhole) {
+  Start();
+  const std::filesystem::path working = WorkingFilePath();
+  const std::string before = ReadFile(working);
+  ASSERT_FALSE(before.empty());
+
+  // Key map 0 is read, the first chunk of key map 1 is refused.
+  keyboard.InjectFault(ZURAZID_FAULT_NONE, 7, 0);
+  keyboard.InjectFault(ZURAZID_FAULT_STATUS_FE, 3, 0);
+  EXPECT_EQ(BuildProfileFileFromKeyboard(working, link), 0);
+  EXPECT_EQ(ReadFile(working), before);
+
+  // An area that claims more than the keyboard holds cannot be read.
+  const std::vector<uint8_t> claim = {0xAA, 0x55, 0xFF, 0xFF, 100, 0};
+  keyboard.WriteArea(ZURAZID_AREA_MACROS, 0, claim.data(), static_cast<uint32_t>(claim.size()));
+  EXPECT_EQ(BuildProfileFileFromKeyboard(working, link), 0);
+  EXPECT_EQ(ReadFile(working), before);
+
+  // The store then becomes an empty profile.
+  {
+    std::lock_guard lock(StoreLock());
+    RecordOf(0, kA) = {1, 0, 0, 0, 0};
+  }
+  ReloadStore(context, false);
+  std::lock_guard lock(StoreLock());
+  EXPECT_EQ(RecordOf(0, kA), KeyAssignment{});
+  EXPECT_EQ(store.Block(0)[256].aux, 0x0301);
+  EXPECT_EQ(store.Count(), 0);
+}
+
+TEST_F(StorePresenceRuns, AnAreaWithoutItsMarkHoldsNoMacros) {
+  const std::vector<uint8_t> area = {0x55, 0xAA, 30, 0, 1, 0};
+  keyboard.WriteArea(ZURAZID_AREA_MACROS, 0, area.data(), static_cast<uint32_t>(area.size()));
+  Start();
+  const std::string file = ReadFile(WorkingFilePath());
+  ASSERT_EQ(file.size(), 32832u);
+  EXPECT_EQ(file[14], 0);
+  std::lock_guard lock(StoreLock());
+  EXPECT_EQ(store.Count(), 0);
+}
+
+TEST_F(StorePresenceRuns, BackupKeepsTheStoreAndRestoreWritesAllThreeProfiles) {
+  Start();
+  const std::string working = ReadFile(WorkingFilePath());
+  {
+    std::lock_guard lock(StoreLock());
+    store.Block(2)[CatalogueRow(kA)] = {4, 1, 1, 0, 0};
+    store.Block(1)[CatalogueRow(kA)] = {6, 0, 0, 0, 0};
+    store.SetText(512 + CatalogueRow(kA), u"typed text");
+    MacroRecord m;
+    SetMacroName(m, u"m");
+    m.macroId = 1;
+    m.repeatCount = 1;
+    m.eventCount = 1;
+    m.events[0] = {0, kA, 0};
+    store.Macros() = {m};
+  }
+  const auto backup = dir / "backup.vkp";
+  ASSERT_TRUE(BackupProfileFile(context, backup));
+  EXPECT_EQ(ReadFile(WorkingFilePath()), working) << "a backup leaves the working file";
+  ProfileStore copy;
+  ASSERT_EQ(LoadProfileFile(backup, copy), 1);
+  EXPECT_EQ(copy.Text(512 + CatalogueRow(kA)).text, u"typed text");
+
+  {
+    std::lock_guard lock(StoreLock());
+    store.FreeStore();
+    CreateEmptyProfile(store);
+  }
+  window.modified = true;
+  keyboard.Requests();
+  EXPECT_EQ(RestoreProfileFile(context, backup), kRestoreDone);
+  EXPECT_FALSE(window.modified);
+  EXPECT_EQ(ReadFile(WorkingFilePath()), ReadFile(backup));
+  const std::vector<int> commands = Commands();
+  EXPECT_EQ(std::count(commands.begin(), commands.end(), 8), 21) << "three key maps";
+  const std::vector<uint8_t> defaults = DefaultMap();
+  const size_t a = PositionOf(defaults, {2, 2, 0x04});
+  const std::vector<uint8_t> map1 = KeyMapOf(1);
+  const std::vector<uint8_t> map2 = KeyMapOf(2);
+  EXPECT_EQ(std::vector<uint8_t>(map2.begin() + a * 3, map2.begin() + a * 3 + 3),
+            (std::vector<uint8_t>{5, 1, 0}));
+  EXPECT_EQ(std::vector<uint8_t>(map1.begin() + a * 3, map1.begin() + a * 3 + 3),
+            (std::vector<uint8_t>{0, 0, 0}));
+  EXPECT_EQ(MacroArea(2), (std::vector<uint8_t>{0xAA, 0x55}));
+  std::lock_guard lock(StoreLock());
+  EXPECT_EQ(store.Text(512 + CatalogueRow(kA)).text, u"typed text");
+}
+
+}  // namespace
+}  // namespace raderu::test
