@@ -2,12 +2,12 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <system_error>
 
 #include "app/AppState.h"
 #include "app/StartLog.h"
 #include "platform/qt/QtText.h"
 #include "profiles/LangText.h"
+#include "profiles/UserFolder.h"
 
 namespace raderu {
 
@@ -31,9 +31,8 @@ SkinStatus InterimMainWindow::OnInitDialog() {
   TheAppState().currentProfile = -1;
 
   FormUserPaths(paths_, DefaultDataHome());
-  std::error_code ec;
-  std::filesystem::create_directories(paths_.userFolder, ec);
   SetAppPaths(paths_);
+  EnsureUserFolder();  // a new folder also gets its lighting files from the skin's template
 
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     move(screen->availableGeometry().center() - rect().center());
