@@ -1,7 +1,9 @@
 // The JSON writer: the document's shape and the escaping of texts.
 #include <gtest/gtest.h>
 
+#include "JsonReader.h"
 #include "ctl/Json.h"
+#include "platform/TextCodec.h"
 
 namespace raderu::ctl {
 namespace {
@@ -83,6 +85,10 @@ TEST(Json, StringsAreEscapedAndEncodedAsUtf8) {
   for (const Escape& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(JsonString(c.text), c.json);
+    // A strict reader gets the text back (a lone surrogate as U+FFFD).
+    const auto read = test::ParseJson(c.json);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->text, Utf16ToUtf8(c.text));
   }
 }
 
