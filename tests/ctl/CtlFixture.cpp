@@ -90,7 +90,12 @@ ChildResult CtlTest::RunFrom(const std::filesystem::path& folder,
                              const std::vector<std::string>& arguments,
                              const std::vector<std::string>& extraEnvironment) const {
   std::vector<std::string> environment = ChildEnvironment(home.path());
-  environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
+  for (const std::string& extra : extraEnvironment) {
+    // A variable given again replaces the one set above (the first of a name would win).
+    const std::string name = extra.substr(0, extra.find('=') + 1);
+    std::erase_if(environment, [&](const std::string& e) { return e.starts_with(name); });
+    environment.push_back(extra);
+  }
   return RunChild(folder / "radeructl", arguments, environment, home.path(), kChildLimit);
 }
 

@@ -49,7 +49,8 @@ class CtlTest : public ::testing::Test {
  protected:
   CtlTest();
 
-  // radeructl from the shared program folder; `extraEnvironment` as NAME=VALUE.
+  // radeructl from the shared program folder; `extraEnvironment` as NAME=VALUE, each
+  // replacing a variable of that name.
   ChildResult Run(const std::vector<std::string>& arguments,
                   const std::vector<std::string>& extraEnvironment = {}) const;
   ChildResult RunFrom(const std::filesystem::path& folder,
