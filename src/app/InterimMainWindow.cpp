@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSystemTrayIcon>
 
 #include "app/AppState.h"
 #include "app/StartLog.h"
@@ -53,6 +54,7 @@ intptr_t InterimMainWindow::Dispatch(uint32_t message, uint32_t wParam, intptr_t
       if (wParam == code::kInit) {
         initDone_ = true;
         hide();
+        if (!trayAvailable_.value_or(QSystemTrayIcon::isSystemTrayAvailable())) OpenCommand();
         qCDebug(lcStart) << "INIT handled";
       }
       break;

@@ -3,6 +3,7 @@
 // from the main skin file, hidden after its start, that takes the messages of later
 // instances (OPEN shows it, KILL ends the program through its shutdown).
 #include <memory>
+#include <optional>
 
 #include "app/AppPaths.h"
 #include "platform/qt/InstanceChannel.h"
@@ -31,6 +32,9 @@ class InterimMainWindow : public CBaseDialog {
   MainWindowLink& Link() { return link_; }
 
   bool InitDone() const { return initDone_; }
+  // Where the desktop offers no notification area, the window opens at start instead of
+  // staying invisible. Taken from the desktop unless set (tests).
+  void SetTrayAvailable(bool available) { trayAvailable_ = available; }
   void OpenCommand();
   void ExitCommand();
 
@@ -44,6 +48,7 @@ class InterimMainWindow : public CBaseDialog {
   QtWindowLink link_;
   std::unique_ptr<InstanceServer> instanceMutex_;
   bool initDone_ = false;
+  std::optional<bool> trayAvailable_;
 };
 
 }  // namespace raderu

@@ -132,9 +132,24 @@ KeyColourEntry KeyColorFile::ReadKeyEntry(int layout, int slot) const {
       numbers[3] != 0};
 }
 
+namespace {
+
+std::u16string KeyEntryText(const KeyColourEntry& entry) {
+  return ColourText(entry.colour) + (entry.linked ? u",1" : u",0");
+}
+
+}  // namespace
+
 bool KeyColorFile::WriteKeyEntry(int layout, int slot, const KeyColourEntry& entry) const {
-  const std::u16string value = ColourText(entry.colour) + (entry.linked ? u",1" : u",0");
-  return WriteIniString(path_, LayoutSection(layout), Decimal(slot), value);
+  return WriteIniString(path_, LayoutSection(layout), Decimal(slot), KeyEntryText(entry));
+}
+
+bool KeyColorFile::WriteKeyEntries(int layout,
+                                   const std::vector<std::pair<int, KeyColourEntry>>& entries) const {
+  std::vector<IniEntry> lines;
+  lines.reserve(entries.size());
+  for (const auto& [slot, entry] : entries) lines.push_back({Decimal(slot), KeyEntryText(entry)});
+  return WriteIniStrings(path_, LayoutSection(layout), lines);
 }
 
 bool CopyKeyColorTemplate(const std::filesystem::path& to) {

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 #include <string_view>
 
 namespace raderu {
@@ -53,6 +55,8 @@ class KeyColorFile {
   bool WriteTools(int layout, const UserTools& tools) const;
   KeyColourEntry ReadKeyEntry(int layout, int slot) const;  // default red, linked
   bool WriteKeyEntry(int layout, int slot, const KeyColourEntry& entry) const;
+  // Several key entries of one layout in one rewrite of the file.
+  bool WriteKeyEntries(int layout, const std::vector<std::pair<int, KeyColourEntry>>& entries) const;
 
  private:
   std::filesystem::path path_;

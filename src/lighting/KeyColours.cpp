@@ -40,13 +40,14 @@ bool Lighting::SetBaseColour(uint32_t colour) {
   user_.baseColour = colour;
   SaveUserTools();
   const int profile = state_.editedProfile;
-  const KeyColorFile file = EditedFile();
+  std::vector<std::pair<int, KeyColourEntry>> entries;
   ForEachButtonSlot([&](int slot) {
     if (!keyColours_.Linked(profile, slot)) return;
     keyColours_.SetColour(profile, slot, colour);
     ShowSlotColour(slot, colour);
-    file.WriteKeyEntry(user_.layoutIndex, slot, {colour, true});
+    entries.push_back({slot, {colour, true}});
   });
+  EditedFile().WriteKeyEntries(user_.layoutIndex, entries);  // one rewrite, not one per key
   SendKeyColorTable();
   return true;
 }

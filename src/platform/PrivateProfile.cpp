@@ -213,9 +213,12 @@ std::u16string ReadIniValue(const std::filesystem::path& file, std::u16string_vi
   return buffer;
 }
 
-bool WriteIniString(const std::filesystem::path& file, std::u16string_view section,
-                    std::optional<std::u16string_view> key,
-                    std::optional<std::u16string_view> value) {
+namespace {
+
+// Reads the file (or starts a new one), applies the edits and replaces the file when
+// anything changed.
+template <typename Edit>
+bool EditIniFile(const std::filesystem::path& file, Edit edit) {
   std::lock_guard writeLock(gWriteMutex);
   IniDocument doc;
   mode_t mode = 0644;
@@ -232,15 +235,34 @@ bool WriteIniString(const std::filesystem::path& file, std::u16string_view secti
     const auto folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
     if (!std::filesystem::is_directory(folder, ec)) return false;
   }
-  std::optional<std::u16string_view> trimmedKey;
-  if (key) trimmedKey = TrimNameForWrite(*key);
   const std::vector<std::u16string> before = doc.lines;
-  ApplyWrite(doc, TrimNameForWrite(section), trimmedKey, value);
+  edit(doc);
   if (doc.lines == before && exists) return true;  // nothing to delete: leave the file alone
   if (doc.lines.empty() && !exists) return true;
   const bool ok = ReplaceFile(file, doc.Encode(), mode);
   Forget(file);
   return ok;
+}
+
+}  // namespace
+
+bool WriteIniString(const std::filesystem::path& file, std::u16string_view section,
+                    std::optional<std::u16string_view> key,
+                    std::optional<std::u16string_view> value) {
+  std::optional<std::u16string_view> trimmedKey;
+  if (key) trimmedKey = TrimNameForWrite(*key);
+  return EditIniFile(file, [&](IniDocument& doc) {
+    ApplyWrite(doc, TrimNameForWrite(section), trimmedKey, value);
+  });
+}
+
+bool WriteIniStrings(const std::filesystem::path& file, std::u16string_view section,
+                     const std::vector<IniEntry>& entries) {
+  return EditIniFile(file, [&](IniDocument& doc) {
+    for (const IniEntry& entry : entries) {
+      ApplyWrite(doc, TrimNameForWrite(section), TrimNameForWrite(entry.key), entry.value);
+    }
+  });
 }
 
 }  // namespace raderu

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace raderu {
 
@@ -33,5 +34,14 @@ std::u16string ReadIniValue(const std::filesystem::path& file, std::u16string_vi
 bool WriteIniString(const std::filesystem::path& file, std::u16string_view section,
                     std::optional<std::u16string_view> key,
                     std::optional<std::u16string_view> value);
+
+// Writes several keys of one section in one replacement of the file; the file ends as if each
+// key had been written in turn with WriteIniString.
+struct IniEntry {
+  std::u16string key;
+  std::u16string value;
+};
+bool WriteIniStrings(const std::filesystem::path& file, std::u16string_view section,
+                     const std::vector<IniEntry>& entries);
 
 }  // namespace raderu

@@ -27,6 +27,7 @@ class InterimMainWindowTest : public testing::Test {
 
 TEST_F(InterimMainWindowTest, StartsHiddenAndAnswersOpenAndKill) {
   InterimMainWindow window(paths);
+  window.SetTrayAvailable(true);
   auto server = std::make_unique<InstanceServer>();
   const QString socket = QString::fromStdString((data / "VA77Z31U-test").string());
   ASSERT_TRUE(server->Listen(socket));
@@ -64,6 +65,16 @@ TEST_F(InterimMainWindowTest, AMissingMainSkinEndsTheStart) {
   InterimMainWindow window(paths);
   EXPECT_EQ(window.OnInitDialog(), SkinStatus::kEndProgram);
   EXPECT_EQ(TheAppState().mainWindow.load(), nullptr);
+}
+
+TEST_F(InterimMainWindowTest, OpensAtStartWhereThereIsNoNotificationArea) {
+  InterimMainWindow window(paths);
+  window.SetTrayAvailable(false);
+  ASSERT_EQ(window.OnInitDialog(), SkinStatus::kOk);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.InitDone(); }, 3000));
+  EXPECT_TRUE(window.isVisible());
+  window.Link().Send(msg::kKill, code::kKill, 0);
+  EXPECT_FALSE(window.isVisible());
 }
 
 }  // namespace

@@ -21,7 +21,10 @@ constexpr int kEndMs = 15000;
 class StartupProcessTest : public testing::Test {
  protected:
   StartupProcessTest() {
-    std::filesystem::copy_file(RADERU_EXECUTABLE, program / "Raderu");
+    // A name of its own, so that the instance search never meets a program someone runs
+    // meanwhile on this machine.
+    exeName = "Raderu-" + program.path().filename().string().substr(12);
+    std::filesystem::copy_file(RADERU_EXECUTABLE, program / exeName);
     test::WriteMainSkin(program.path());
     for (const char* folder : {"run", "config", "data"}) {
       std::filesystem::create_directory(home / folder);
@@ -48,7 +51,7 @@ class StartupProcessTest : public testing::Test {
     auto process = std::make_unique<QProcess>();
     process->setProcessEnvironment(env);
     process->setWorkingDirectory(QString::fromStdString(home.path().string()));
-    process->start(QString::fromStdString((program / "Raderu").string()), arguments);
+    process->start(QString::fromStdString((program / exeName).string()), arguments);
     EXPECT_TRUE(process->waitForStarted(kStartMs));
     processes.push_back(std::move(process));
     return processes.back().get();
@@ -88,6 +91,7 @@ class StartupProcessTest : public testing::Test {
   }
 
   test::TempDir program, home;
+  std::string exeName;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   std::filesystem::path socket;
   QString startErrors;

@@ -186,3 +186,26 @@ TEST(PrivateProfile, WriteFailsWithoutItsFolderAndKeepsNothingHalfWritten) {
 
 }  // namespace
 }  // namespace raderu
+
+namespace raderu {
+namespace {
+
+TEST(PrivateProfile, BatchedWritesEndAsSingleWritesInTurn) {
+  test::TempDir dir;
+  const std::string before = "[Mode0]\r\ntool=1\r\n64=1,2,3,0\r\n\r\n[Mode1]\r\n64=9,9,9,1\r\n";
+  test::WriteFile(dir / "one.ini", before);
+  test::WriteFile(dir / "batch.ini", before);
+  const std::vector<IniEntry> entries = {
+      {u"64", u"0,0,255,1"}, {u"65", u"0,0,255,1"}, {u" TOOL ", u"0"}, {u"65", u"1,1,1,1"}};
+  for (const auto& e : entries) ASSERT_TRUE(WriteIniString(dir / "one.ini", u"Mode0", e.key, e.value));
+  ASSERT_TRUE(WriteIniStrings(dir / "batch.ini", u"Mode0", entries));
+  EXPECT_EQ(test::ReadFile(dir / "batch.ini"), test::ReadFile(dir / "one.ini"));
+  EXPECT_EQ(ReadIniValue(dir / "batch.ini", u"mode0", u"65", u""), u"1,1,1,1");
+
+  ASSERT_TRUE(WriteIniStrings(dir / "new.ini", u"Mode3", {{u"1", u"a"}, {u"2", u"b"}}));
+  EXPECT_EQ(test::ReadFile(dir / "new.ini"), "[Mode3]\n1=a\n2=b\n");
+  EXPECT_FALSE(WriteIniStrings(dir / "missing" / "x.ini", u"s", {{u"k", u"v"}}));
+}
+
+}  // namespace
+}  // namespace raderu
