@@ -87,6 +87,10 @@ class Lighting {
   void LoadUserLayout();
   // "tool", "jcolor" and "color" of the selected layout.
   void SaveUserTools();
+  // Layout `layout` of any user-colour file (one the user names) into the edited profile's
+  // key colour table, read as LoadUserLayout reads it, then sent (SendKeyColorTable). The
+  // user effect's state and the edited profile's own file stay as they are.
+  void SendLayoutFromFile(const KeyColorFile& file, int layout);
   // Command 1, seven command-17 writes of 54 bytes at slots 0, 18, ..., 108, command 2.
   void SendKeyColorTable();
   // A key button clicked in the lighting view: paints the key with the current tool when the
@@ -122,6 +126,8 @@ class Lighting {
   // Command 1, the writes in order, command 2; the copy of the block takes the bytes too.
   void WriteGroup(std::initializer_list<SettingsWrite> writes);
   void ApplyBlock(const LightingSettings& block);
+  // The colours and linked flags of the main keys and Fn (the G keys are not read).
+  void ReadLayoutColours(const KeyColorFile& file, int layout);
   bool ReadDengCheckIsOn() const;
   void ReadSettingsBlocks();
   KeyColorFile EditedFile() const { return KeyColorFile(KeyColorFilePath(state_.editedProfile)); }

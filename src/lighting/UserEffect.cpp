@@ -29,7 +29,6 @@ void ShowTools(LightingView& view, int tool) {
 }  // namespace
 
 void Lighting::LoadUserLayout() {
-  const int profile = state_.editedProfile;
   const KeyColorFile file = EditedFile();
   // Any number the file holds is used as it stands: "Mode12" is read like "Mode2".
   user_.layoutIndex = file.ReadLayoutIndex();
@@ -37,12 +36,22 @@ void Lighting::LoadUserLayout() {
   user_.tool = tools.tool;
   user_.baseColour = tools.baseColour;
   user_.paintColour = tools.paintColour;
+  ReadLayoutColours(file, user_.layoutIndex);
+  SendKeyColorTable();
+}
+
+void Lighting::SendLayoutFromFile(const KeyColorFile& file, int layout) {
+  ReadLayoutColours(file, layout);
+  SendKeyColorTable();
+}
+
+void Lighting::ReadLayoutColours(const KeyColorFile& file, int layout) {
+  const int profile = state_.editedProfile;
   for (const KeySlotEntry& key : kKeySlotTable) {
-    const KeyColourEntry entry = file.ReadKeyEntry(user_.layoutIndex, key.slot);
+    const KeyColourEntry entry = file.ReadKeyEntry(layout, key.slot);
     keyColours_.SetColour(profile, key.slot, entry.colour);
     keyColours_.SetLinked(profile, key.slot, entry.linked);
   }
-  SendKeyColorTable();
 }
 
 void Lighting::SaveUserTools() {

@@ -36,6 +36,18 @@ TEST(DeviceLibrary, LoadingFailuresAreResultsTheCallerSees) {
   }
 }
 
+// Init fails, the library is unloaded again, and the file is left alone.
+TEST(DeviceLibrary, TheVirtualKeyboardOfAFileThatIsNoImageIsNotReady) {
+  test::TempDir dir;
+  test::WriteFile(dir / "keyboard.img", "not an image");
+  ::setenv("ZURAZID_VIRTUAL", (dir / "keyboard.img").c_str(), 1);
+  LinkFunctions functions;
+  EXPECT_EQ(LoadDeviceLibrary(BinFile("libZurazid.so"), functions), LinkLoadResult::kInitFailed);
+  ::unsetenv("ZURAZID_VIRTUAL");
+  EXPECT_EQ(functions.Init, nullptr);
+  EXPECT_EQ(test::ReadFile(dir / "keyboard.img"), "not an image");
+}
+
 TEST(DeviceLibrary, ResolvesAllTwelveNamesOfAWorkingLibrary) {
   LinkFunctions f;
   ASSERT_EQ(LoadDeviceLibrary(BinFile("libFakeLinkRefusingWrites.so"), f), LinkLoadResult::kReady);

@@ -151,6 +151,30 @@ TEST_F(UserEffect, LoadingReadsMainKeysAndFnButNotTheGKeys) {
   EXPECT_EQ(table.Colour(0, 0), 0u);
 }
 
+TEST_F(UserEffect, ALayoutOfAnotherFileIsSentWithoutTouchingTheUserEffect) {
+  Load(2, "[PRESENTMODE]\nmode=1\n[Mode1]\ntool=1\njcolor=7,7,7\n0=1,1,1,1\n");
+  const std::string ownFile = ReadFile(UserFile(2));
+  const std::filesystem::path other = dir / "elsewhere.userd";
+  WriteFile(other,
+            "[PRESENTMODE]\nmode=3\n[Mode3]\n0=9,9,9,1\n[Mode5]\n0=10,20,30,0\n64=0,0,200,1\n"
+            "125=5,5,5,1\n");
+
+  lighting.SendLayoutFromFile(KeyColorFile(other), 5);
+
+  EXPECT_EQ(Sent(), TableSent(2));
+  EXPECT_EQ(KeyColourBytes(1024, 3), (std::vector<uint8_t>{10, 20, 30}));
+  EXPECT_EQ(KeyColourBytes(1024 + 64 * 3, 3), (std::vector<uint8_t>{0, 0, 200}));
+  EXPECT_EQ(KeyColourBytes(1024 + 65 * 3, 3), (std::vector<uint8_t>{255, 0, 0}));  // missing
+  EXPECT_EQ(lighting.KeyColours().Colour(2, 0), Colour(10, 20, 30));
+  EXPECT_FALSE(lighting.KeyColours().Linked(2, 0));
+  // The G keys are not read from it; they keep what the table held.
+  EXPECT_EQ(lighting.KeyColours().Colour(2, kGKeySlot), 0u);
+  // The user effect keeps its own layout, tools and file.
+  EXPECT_EQ(lighting.UserEffect().layoutIndex, 1);
+  EXPECT_EQ(lighting.UserEffect().baseColour, Colour(7, 7, 7));
+  EXPECT_EQ(ReadFile(UserFile(2)), ownFile);
+}
+
 TEST_F(UserEffect, LayoutIndexOutsideTheListStillReadsItsSection) {
   for (const char* mode : {"12", "-3", "99999999999"}) {
     SCOPED_TRACE(mode);

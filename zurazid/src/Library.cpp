@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <new>
 
 #include "Diagnostics.h"
 #include "hid/HidBackend.h"
@@ -19,8 +20,11 @@ struct LibraryState {
   std::shared_ptr<Backend> backend;
   std::shared_ptr<vkb::VirtualKeyboard> virtualKeyboard;
 };
+// Built in static storage rather than on the heap: a program unloads the library again
+// when Init fails, and the state must not be left behind as an allocation nobody holds.
 LibraryState& State() {
-  static LibraryState* state = new LibraryState;
+  alignas(LibraryState) static unsigned char storage[sizeof(LibraryState)];
+  static LibraryState* state = new (storage) LibraryState;
   return *state;
 }
 

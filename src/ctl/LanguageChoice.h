@@ -1,0 +1,37 @@
+#pragma once
+// Which language file radeructl reads its texts from: the language the user chose in the
+// window ("dwLanguageId" in the program's settings key) when radeructl is built with Qt,
+// otherwise the system's language. radeructl never writes the choice.
+#include <memory>
+
+#include "platform/SettingsKey.h"
+
+namespace raderu::ctl {
+
+// Reads through to another key; every write is refused.
+class ReadOnlySettingsKey final : public SettingsKey {
+ public:
+  explicit ReadOnlySettingsKey(SettingsKey& key) : key_(key) {}
+  std::optional<uint32_t> ReadDword(std::u16string_view name) override {
+    return key_.ReadDword(name);
+  }
+  bool WriteDword(std::u16string_view, uint32_t) override { return false; }
+
+ private:
+  SettingsKey& key_;
+};
+
+// Puts the settings key into TheAppState() for as long as it lives.
+class LanguageChoice {
+ public:
+  LanguageChoice();
+  ~LanguageChoice();
+  LanguageChoice(const LanguageChoice&) = delete;
+  LanguageChoice& operator=(const LanguageChoice&) = delete;
+
+ private:
+  std::unique_ptr<SettingsKey> key_;
+  std::unique_ptr<SettingsKey> readOnly_;
+};
+
+}  // namespace raderu::ctl

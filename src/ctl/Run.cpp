@@ -1,0 +1,45 @@
+#include <cstdlib>
+
+#include "ctl/Commands.h"
+#include "ctl/ExitCodes.h"
+
+namespace raderu::ctl {
+namespace {
+
+int RunKeyboardCommand(const CommandLine& line, Console& console, KeyboardSession& session) {
+  switch (line.command) {
+    case Command::kBackup:
+      return RunBackup(line, console, session);
+    case Command::kRestore:
+      return RunRestore(line, console, session);
+    case Command::kProfile:
+      return RunProfile(line, console, session);
+    case Command::kKeymap:
+      return RunKeymap(line, console, session);
+    case Command::kLighting:
+      return RunLighting(line, console, session);
+    case Command::kRate:
+      return RunRate(line, console, session);
+    case Command::kColours:
+      return RunColours(line, console, session);
+    default:
+      return kExitUsage;
+  }
+}
+
+}  // namespace
+
+int RunCommand(const CommandLine& line, Console& console) {
+  if (line.command == Command::kValidate) return RunValidate(line, console);
+  if (line.command == Command::kDump) return RunDump(line, console);
+
+  // The library reads the variable when it starts (Init), so it is set before the load.
+  if (line.virtualImage) ::setenv("ZURAZID_VIRTUAL", line.virtualImage->c_str(), 1);
+  KeyboardSession session(console);
+  const SessionState state = session.Open();
+  if (line.command == Command::kStatus) return RunStatus(console, session, state);
+  if (state != SessionState::kReady) return session.ReportNotReady(state);
+  return RunKeyboardCommand(line, console, session);
+}
+
+}  // namespace raderu::ctl
