@@ -56,15 +56,15 @@ constexpr int kEffectWithoutRow = 19;
 
 const CommandSpec* FindCommand(std::string_view name) {
   if (name == "colors") name = "colours";
-  for (const CommandSpec& spec : kCommands) {
-    if (spec.name == name) return &spec;
+  for (const CommandSpec& entry : kCommands) {
+    if (entry.name == name) return &entry;
   }
   return nullptr;
 }
 
 const LightingOptionSpec* FindLightingOption(std::string_view name) {
-  for (const LightingOptionSpec& spec : kLightingOptions) {
-    if (spec.name == name) return &spec;
+  for (const LightingOptionSpec& entry : kLightingOptions) {
+    if (entry.name == name) return &entry;
   }
   return nullptr;
 }
@@ -297,8 +297,8 @@ ParseResult ParseCommandLine(std::span<const std::string_view> arguments) {
 }
 
 std::string_view CommandName(Command command) {
-  for (const CommandSpec& spec : kCommands) {
-    if (spec.command == command) return spec.name;
+  for (const CommandSpec& entry : kCommands) {
+    if (entry.command == command) return entry.name;
   }
   return {};
 }

@@ -6,7 +6,7 @@
 namespace raderu {
 namespace {
 
-struct Spec {
+struct ConversionFlags {
   bool left = false;
   bool zero = false;
   bool plus = false;
@@ -24,17 +24,17 @@ int64_t AsInteger(const FormatArg* arg) {
   return 0;
 }
 
-void Pad(std::u16string& out, std::u16string body, const Spec& spec, bool numeric) {
-  const int width = spec.width > kMaxWidth ? kMaxWidth : spec.width;
+void Pad(std::u16string& out, std::u16string body, const ConversionFlags& flags, bool numeric) {
+  const int width = flags.width > kMaxWidth ? kMaxWidth : flags.width;
   if (static_cast<int>(body.size()) >= width) {
     out += body;
     return;
   }
   const size_t fill = static_cast<size_t>(width) - body.size();
-  if (spec.left) {
+  if (flags.left) {
     out += body;
     out.append(fill, u' ');
-  } else if (spec.zero && numeric) {
+  } else if (flags.zero && numeric) {
     // Zeros go after the sign.
     size_t signLength = (!body.empty() && (body[0] == u'-' || body[0] == u'+' || body[0] == u' ')) ? 1 : 0;
     out.append(body, 0, signLength);
@@ -56,7 +56,7 @@ std::u16string Digits(uint64_t value, unsigned base, bool upper) {
   return text;
 }
 
-std::u16string Number(int64_t value, char16_t conversion, const Spec& spec) {
+std::u16string Number(int64_t value, char16_t conversion, const ConversionFlags& flags) {
   std::u16string sign;
   uint64_t magnitude = 0;
   switch (conversion) {
@@ -66,8 +66,8 @@ std::u16string Number(int64_t value, char16_t conversion, const Spec& spec) {
         sign = u"-";
         magnitude = static_cast<uint64_t>(-(value + 1)) + 1;
       } else {
-        if (spec.plus) sign = u"+";
-        else if (spec.space) sign = u" ";
+        if (flags.plus) sign = u"+";
+        else if (flags.space) sign = u" ";
         magnitude = static_cast<uint64_t>(value);
       }
       break;
@@ -78,8 +78,8 @@ std::u16string Number(int64_t value, char16_t conversion, const Spec& spec) {
   }
   const unsigned base = (conversion == u'x' || conversion == u'X') ? 16 : 10;
   std::u16string digits = Digits(magnitude, base, conversion == u'X');
-  if (spec.precision >= 0) {
-    const int precision = spec.precision > kMaxWidth ? kMaxWidth : spec.precision;
+  if (flags.precision >= 0) {
+    const int precision = flags.precision > kMaxWidth ? kMaxWidth : flags.precision;
     if (precision == 0 && magnitude == 0) digits.clear();
     while (static_cast<int>(digits.size()) < precision) digits.insert(digits.begin(), u'0');
   }
@@ -110,37 +110,37 @@ std::u16string FormatText(std::u16string_view format, std::initializer_list<Form
       ++i;
       continue;
     }
-    Spec spec;
+    ConversionFlags flags;
     for (; i < format.size(); ++i) {
       const char16_t f = format[i];
-      if (f == u'-') spec.left = true;
-      else if (f == u'0') spec.zero = true;
-      else if (f == u'+') spec.plus = true;
-      else if (f == u' ') spec.space = true;
+      if (f == u'-') flags.left = true;
+      else if (f == u'0') flags.zero = true;
+      else if (f == u'+') flags.plus = true;
+      else if (f == u' ') flags.space = true;
       else if (f == u'#') continue;
       else break;
     }
     if (i < format.size() && format[i] == u'*') {
       const int64_t w = AsInteger(take());
-      spec.width = static_cast<int>(w < 0 ? -w : w);
-      if (w < 0) spec.left = true;
+      flags.width = static_cast<int>(w < 0 ? -w : w);
+      if (w < 0) flags.left = true;
       ++i;
     } else {
       while (i < format.size() && format[i] >= u'0' && format[i] <= u'9') {
-        spec.width = std::min(spec.width * 10 + (format[i] - u'0'), kMaxWidth);
+        flags.width = std::min(flags.width * 10 + (format[i] - u'0'), kMaxWidth);
         ++i;
       }
     }
     if (i < format.size() && format[i] == u'.') {
       ++i;
-      spec.precision = 0;
+      flags.precision = 0;
       if (i < format.size() && format[i] == u'*') {
         const int64_t p = AsInteger(take());
-        spec.precision = p < 0 ? -1 : static_cast<int>(std::min<int64_t>(p, kMaxWidth));
+        flags.precision = p < 0 ? -1 : static_cast<int>(std::min<int64_t>(p, kMaxWidth));
         ++i;
       } else {
         while (i < format.size() && format[i] >= u'0' && format[i] <= u'9') {
-          spec.precision = std::min(spec.precision * 10 + (format[i] - u'0'), kMaxWidth);
+          flags.precision = std::min(flags.precision * 10 + (format[i] - u'0'), kMaxWidth);
           ++i;
         }
       }
@@ -164,9 +164,9 @@ std::u16string FormatText(std::u16string_view format, std::initializer_list<Form
         const FormatArg* arg = take();
         if (arg == nullptr) break;
         if (auto* text = std::get_if<std::u16string_view>(arg)) {
-          Pad(out, std::u16string(*text), spec, false);
+          Pad(out, std::u16string(*text), flags, false);
         } else {
-          Pad(out, Number(std::get<int64_t>(*arg), conversion, spec), spec, !spec.left);
+          Pad(out, Number(std::get<int64_t>(*arg), conversion, flags), flags, !flags.left);
         }
         break;
       }
@@ -176,7 +176,7 @@ std::u16string FormatText(std::u16string_view format, std::initializer_list<Form
         std::u16string body;
         if (auto* v = std::get_if<int64_t>(arg)) body.push_back(static_cast<char16_t>(*v));
         else body = std::u16string(std::get<std::u16string_view>(*arg).substr(0, 1));
-        Pad(out, body, spec, false);
+        Pad(out, body, flags, false);
         break;
       }
       case u's':
@@ -185,11 +185,11 @@ std::u16string FormatText(std::u16string_view format, std::initializer_list<Form
         if (arg == nullptr) break;
         std::u16string body;
         if (auto* text = std::get_if<std::u16string_view>(arg)) body = std::u16string(*text);
-        else body = Number(std::get<int64_t>(*arg), u'd', Spec{});
-        if (spec.precision >= 0 && body.size() > static_cast<size_t>(spec.precision)) {
-          body.resize(static_cast<size_t>(spec.precision));
+        else body = Number(std::get<int64_t>(*arg), u'd', ConversionFlags{});
+        if (flags.precision >= 0 && body.size() > static_cast<size_t>(flags.precision)) {
+          body.resize(static_cast<size_t>(flags.precision));
         }
-        Pad(out, body, spec, false);
+        Pad(out, body, flags, false);
         break;
       }
       default:
