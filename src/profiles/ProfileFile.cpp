@@ -53,6 +53,8 @@ int CheckProfileFile(const std::filesystem::path& path, UserPrompts& prompts) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return kProfileFileInvalid;
   if (std::filesystem::is_directory(path, ec)) return kProfileFileUnreadable;
+  // A pipe or device is no profile file, and opening one could wait forever.
+  if (!std::filesystem::is_regular_file(path, ec)) return kProfileFileInvalid;
   std::ifstream in(path, std::ios::binary);
   if (!in) return kProfileFileUnreadable;
   const uintmax_t size = std::filesystem::file_size(path, ec);

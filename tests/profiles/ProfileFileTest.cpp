@@ -3,6 +3,7 @@
 #include "profiles/ProfileFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <sys/resource.h>
 
@@ -130,6 +131,8 @@ TEST_F(ProfileFileTest, ValidationChecksTheHeader) {
   EXPECT_EQ(ValidateProfileFile(dir / "huge.vkp", window), 0) << "4 GiB";
   EXPECT_EQ(ValidateProfileFile(dir / "missing.vkp", window), 0);
   EXPECT_EQ(ValidateProfileFile(dir.path(), window), -2) << "a folder cannot be read as a file";
+  ASSERT_EQ(::mkfifo((dir / "pipe.vkp").c_str(), 0600), 0);
+  EXPECT_EQ(ValidateProfileFile(dir / "pipe.vkp", window), 0) << "a pipe is refused without a wait";
   EXPECT_TRUE(window.PromptTexts().empty());
 }
 
