@@ -14,6 +14,8 @@
 #include <span>
 #include <type_traits>
 
+#include "platform/LittleEndian.h"
+
 namespace raderu {
 
 inline constexpr size_t kReportSize = 64;
@@ -22,14 +24,6 @@ inline constexpr size_t kMaxPayload = kReportSize - kPayloadOffset;  // 56
 inline constexpr uint8_t kControlReportId = 4;
 inline constexpr uint8_t kStatusFF = 0xFF;
 inline constexpr uint8_t kStatusFE = 0xFE;
-
-inline uint16_t ReadU16LE(const uint8_t* p) {
-  return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-inline void WriteU16LE(uint8_t* p, uint16_t value) {
-  p[0] = static_cast<uint8_t>(value & 0xFF);
-  p[1] = static_cast<uint8_t>(value >> 8);
-}
 
 struct ReportPacket {
   std::array<uint8_t, kReportSize> bytes{};

@@ -9,6 +9,7 @@
 
 #include "app/AppPaths.h"
 #include "lighting/PreviewCurves.h"
+#include "platform/FileReplace.h"
 #include "platform/PrivateProfile.h"
 #include "platform/TextCodec.h"
 
@@ -159,23 +160,8 @@ bool CopyKeyColorTemplate(const std::filesystem::path& to) {
   if (in.bad()) return false;
 
   // Written beside the file and renamed over it, so a failed write leaves the old file.
-  std::filesystem::path temporary = to;
-  temporary += ".new";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      return false;
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, to, error);
-  if (!error) return true;
-  std::filesystem::remove(temporary, error);
-  return false;
+  return ReplaceFileContents(
+      to, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 
 int CreateUserColourFiles() {

@@ -1,8 +1,6 @@
 #include "platform/PrivateProfile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -11,6 +9,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/FileReplace.h"
 #include "platform/IniDocument.h"
 
 namespace raderu {
@@ -110,29 +109,6 @@ bool SameName(std::u16string_view a, std::u16string_view b) {
   return a.size() == b.size() && FoldIniName(a) == FoldIniName(b);
 }
 
-// Writes the bytes to a temporary file beside the target and renames it over the target, so
-// that a failure half-way (disk full, crash) leaves the previous file as it was. No fsync:
-// settings files are written key by key (a colour layout is a hundred writes), and the
-// rename already keeps the old or the new file whole.
-bool ReplaceFile(const std::filesystem::path& file, const std::vector<uint8_t>& bytes,
-                 mode_t mode) {
-  std::string temp = file.string() + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return false;
-  bool ok = true;
-  size_t written = 0;
-  while (ok && written < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-    if (n < 0) ok = false;
-    else written += static_cast<size_t>(n);
-  }
-  ok = ok && ::fchmod(fd, mode) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(temp.c_str(), file.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
-}
-
 // Line index of the first section of that name, or npos.
 size_t FindSection(const IniDocument& doc, std::u16string_view section) {
   for (size_t i = 0; i < doc.lines.size(); ++i) {
@@ -221,7 +197,6 @@ template <typename Edit>
 bool EditIniFile(const std::filesystem::path& file, Edit edit) {
   std::lock_guard writeLock(gWriteMutex);
   IniDocument doc;
-  mode_t mode = 0644;
   struct stat st {};
   const bool exists = ::stat(file.c_str(), &st) == 0;
   if (exists) {
@@ -229,7 +204,6 @@ bool EditIniFile(const std::filesystem::path& file, Edit edit) {
     const auto bytes = ReadAll(file);
     if (!bytes) return false;
     doc = IniDocument::Decode(*bytes);
-    mode = st.st_mode & 07777;
   } else {
     std::error_code ec;
     const auto folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
@@ -239,7 +213,10 @@ bool EditIniFile(const std::filesystem::path& file, Edit edit) {
   edit(doc);
   if (doc.lines == before && exists) return true;  // nothing to delete: leave the file alone
   if (doc.lines.empty() && !exists) return true;
-  const bool ok = ReplaceFile(file, doc.Encode(), mode);
+  // Settings files are written key by key (a colour layout is a hundred writes): the
+  // rename keeps the old or the new file whole, without waiting for the disk each time.
+  const std::vector<uint8_t> bytes = doc.Encode();
+  const bool ok = ReplaceFileContents(file, bytes, FileDurability::kUnsynced);
   Forget(file);
   return ok;
 }

@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/FileReplace.h"
 #include "platform/TextFormat.h"
-#include "profiles/FileReplace.h"
 #include "profiles/LangText.h"
 #include "profiles/ProfileFileFormat.h"
 #include "profiles/StoreLocks.h"

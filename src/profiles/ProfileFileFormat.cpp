@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/LittleEndian.h"
+
 namespace raderu {
 namespace {
 
@@ -11,37 +13,22 @@ constexpr size_t kEventsOffset = 512;
 constexpr size_t kEventSize = 8;
 constexpr uint32_t kNoNul = std::numeric_limits<uint32_t>::max();
 
-uint16_t GetU16(const uint8_t* p) {
-  return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-uint32_t GetU32(const uint8_t* p) {
-  return GetU16(p) | (uint32_t{GetU16(p + 2)} << 16);
-}
-void PutU16(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-void PutU32(uint8_t* p, uint32_t v) {
-  PutU16(p, static_cast<uint16_t>(v));
-  PutU16(p + 2, static_cast<uint16_t>(v >> 16));
-}
-
 KeyAssignment ReadRecord(const uint8_t* p) {
   KeyAssignment r;
-  r.type = GetU16(p);
-  r.aux = GetU16(p + 2);
-  r.value = GetU32(p + 4);
-  r.mark = GetU32(p + 8);
-  r.reserved = GetU32(p + 12);
+  r.type = ReadU16LE(p);
+  r.aux = ReadU16LE(p + 2);
+  r.value = ReadU32LE(p + 4);
+  r.mark = ReadU32LE(p + 8);
+  r.reserved = ReadU32LE(p + 12);
   return r;
 }
 
 void WriteRecord(const KeyAssignment& r, uint8_t* p) {
-  PutU16(p, r.type);
-  PutU16(p + 2, r.aux);
-  PutU32(p + 4, r.value);
-  PutU32(p + 8, r.mark);
-  PutU32(p + 12, r.reserved);
+  WriteU16LE(p, r.type);
+  WriteU16LE(p + 2, r.aux);
+  WriteU32LE(p + 4, r.value);
+  WriteU32LE(p + 8, r.mark);
+  WriteU32LE(p + 12, r.reserved);
 }
 
 bool CarriesText(const KeyAssignment& r) {
@@ -56,7 +43,7 @@ std::vector<uint32_t> NextNulIndex(std::span<const uint8_t> area) {
   std::vector<uint32_t> next(units);
   uint32_t nul = kNoNul;
   for (size_t i = units; i-- > 0;) {
-    if (GetU16(&area[2 * i]) == 0) nul = static_cast<uint32_t>(i);
+    if (ReadU16LE(&area[2 * i]) == 0) nul = static_cast<uint32_t>(i);
     next[i] = nul;
   }
   return next;
@@ -74,7 +61,7 @@ void DecodeTexts(std::span<const uint8_t> area, ProfileStore& store) {
     // Offsets of a well-formed file never overlap, so its texts add up to S exactly.
     if (store.StringBytes() + (length + 1) * 2 > area.size()) continue;
     std::u16string text(length, u'\0');
-    for (size_t c = 0; c < length; ++c) text[c] = GetU16(&area[2 * (first + c)]);
+    for (size_t c = 0; c < length; ++c) text[c] = ReadU16LE(&area[2 * (first + c)]);
     store.SetText(i, text);
   }
 }
@@ -84,14 +71,14 @@ void DecodeTexts(std::span<const uint8_t> area, ProfileStore& store) {
 ProfileFileHeader ReadFileHeader(std::span<const uint8_t, kFileHeaderSize> bytes) {
   const uint8_t* p = bytes.data();
   ProfileFileHeader h;
-  h.magic = GetU16(p);
-  h.headerSize = GetU16(p + 2);
-  h.formatMajor = GetU16(p + 4);
-  h.formatMinor = GetU16(p + 6);
-  h.totalSize = GetU32(p + 8);
-  h.recordCount = GetU16(p + 12);
-  h.macroCount = GetU16(p + 14);
-  h.stringBytes = GetU32(p + 16);
+  h.magic = ReadU16LE(p);
+  h.headerSize = ReadU16LE(p + 2);
+  h.formatMajor = ReadU16LE(p + 4);
+  h.formatMinor = ReadU16LE(p + 6);
+  h.totalSize = ReadU32LE(p + 8);
+  h.recordCount = ReadU16LE(p + 12);
+  h.macroCount = ReadU16LE(p + 14);
+  h.stringBytes = ReadU32LE(p + 16);
   h.flag = p[30];
   h.checksum = p[31];
   return h;
@@ -109,27 +96,27 @@ uint64_t ProfileFileSize(uint64_t macroCount, uint64_t stringBytes) {
 
 std::array<uint8_t, kFileHeaderSize> MakeFileHeader(uint16_t macroCount, uint32_t stringBytes) {
   std::array<uint8_t, kFileHeaderSize> h{};
-  PutU16(&h[0], kProfileMagic);
-  PutU16(&h[2], static_cast<uint16_t>(kFileHeaderSize));
-  PutU16(&h[4], kProfileFormatMajor);
-  PutU16(&h[6], kProfileFormatMinor);
-  PutU32(&h[8], static_cast<uint32_t>(ProfileFileSize(macroCount, stringBytes)));
-  PutU16(&h[12], static_cast<uint16_t>(kRecordCount));
-  PutU16(&h[14], macroCount);
-  PutU32(&h[16], stringBytes);
+  WriteU16LE(&h[0], kProfileMagic);
+  WriteU16LE(&h[2], static_cast<uint16_t>(kFileHeaderSize));
+  WriteU16LE(&h[4], kProfileFormatMajor);
+  WriteU16LE(&h[6], kProfileFormatMinor);
+  WriteU32LE(&h[8], static_cast<uint32_t>(ProfileFileSize(macroCount, stringBytes)));
+  WriteU16LE(&h[12], static_cast<uint16_t>(kRecordCount));
+  WriteU16LE(&h[14], macroCount);
+  WriteU32LE(&h[16], stringBytes);
   h[31] = FileHeaderChecksum(h);
   return h;
 }
 
 std::array<uint8_t, kSectionHeaderSize> SectionHeaderConstants() {
   std::array<uint8_t, kSectionHeaderSize> s{};
-  PutU32(&s[0], 0x0020484B);
-  PutU32(&s[4], static_cast<uint32_t>(kSectionHeaderSize + kRecordCount * kRecordSize));
-  PutU16(&s[8], kAssignmentBlockCount);
-  PutU16(&s[10], kRecordsPerBlock);
-  PutU16(&s[16], 0x0C45);  // the keyboard's USB vendor and product identifiers
-  PutU16(&s[18], 0x8520);
-  PutU32(&s[20], 0x000E1C4F);
+  WriteU32LE(&s[0], 0x0020484B);
+  WriteU32LE(&s[4], static_cast<uint32_t>(kSectionHeaderSize + kRecordCount * kRecordSize));
+  WriteU16LE(&s[8], kAssignmentBlockCount);
+  WriteU16LE(&s[10], kRecordsPerBlock);
+  WriteU16LE(&s[16], 0x0C45);  // the keyboard's USB vendor and product identifiers
+  WriteU16LE(&s[18], 0x8520);
+  WriteU32LE(&s[20], 0x000E1C4F);
   return s;
 }
 
@@ -143,35 +130,35 @@ std::unique_ptr<HeaderBlock> EmptyHeaderBlock() {
 
 void ReadMacroRecord(std::span<const uint8_t, kMacroRecordSize> bytes, MacroRecord& macro) {
   const uint8_t* p = bytes.data();
-  for (int i = 0; i < kMacroNameUnits; ++i) macro.name[i] = GetU16(p + 2 * i);
+  for (int i = 0; i < kMacroNameUnits; ++i) macro.name[i] = ReadU16LE(p + 2 * i);
   macro.repeatCount = p[500];
   macro.reserved1 = p[501];
-  macro.isUnapplied = GetU16(p + 502);
-  macro.reserved2 = GetU16(p + 504);
-  macro.macroId = GetU16(p + 506);
-  macro.eventCount = GetU16(p + 508);
-  macro.reserved3 = GetU16(p + 510);
+  macro.isUnapplied = ReadU16LE(p + 502);
+  macro.reserved2 = ReadU16LE(p + 504);
+  macro.macroId = ReadU16LE(p + 506);
+  macro.eventCount = ReadU16LE(p + 508);
+  macro.reserved3 = ReadU16LE(p + 510);
   for (int i = 0; i < kMaxMacroEvents; ++i) {
     const uint8_t* e = p + kEventsOffset + kEventSize * static_cast<size_t>(i);
-    macro.events[i] = {GetU32(e), GetU16(e + 4), GetU16(e + 6)};
+    macro.events[i] = {ReadU32LE(e), ReadU16LE(e + 4), ReadU16LE(e + 6)};
   }
 }
 
 void WriteMacroRecord(const MacroRecord& macro, std::span<uint8_t, kMacroRecordSize> bytes) {
   uint8_t* p = bytes.data();
-  for (int i = 0; i < kMacroNameUnits; ++i) PutU16(p + 2 * i, macro.name[i]);
+  for (int i = 0; i < kMacroNameUnits; ++i) WriteU16LE(p + 2 * i, macro.name[i]);
   p[500] = macro.repeatCount;
   p[501] = macro.reserved1;
-  PutU16(p + 502, macro.isUnapplied);
-  PutU16(p + 504, macro.reserved2);
-  PutU16(p + 506, macro.macroId);
-  PutU16(p + 508, macro.eventCount);
-  PutU16(p + 510, macro.reserved3);
+  WriteU16LE(p + 502, macro.isUnapplied);
+  WriteU16LE(p + 504, macro.reserved2);
+  WriteU16LE(p + 506, macro.macroId);
+  WriteU16LE(p + 508, macro.eventCount);
+  WriteU16LE(p + 510, macro.reserved3);
   for (int i = 0; i < kMaxMacroEvents; ++i) {
     uint8_t* e = p + kEventsOffset + kEventSize * static_cast<size_t>(i);
-    PutU32(e, macro.events[i].delayMs);
-    PutU16(e + 4, macro.events[i].keyId);
-    PutU16(e + 6, macro.events[i].action);
+    WriteU32LE(e, macro.events[i].delayMs);
+    WriteU16LE(e + 4, macro.events[i].keyId);
+    WriteU16LE(e + 6, macro.events[i].action);
   }
 }
 
@@ -190,7 +177,7 @@ std::vector<uint8_t> PackTexts(ProfileStore& store) {
       r.value = total;
       continue;
     }
-    for (size_t c = 0; c < entry.text.size(); ++c) PutU16(&area[offset + 2 * c], entry.text[c]);
+    for (size_t c = 0; c < entry.text.size(); ++c) WriteU16LE(&area[offset + 2 * c], entry.text[c]);
     r.value = offset;
     offset += entry.byteLength;
   }

@@ -7,8 +7,9 @@
 
 #include "keys/KeyMap.h"
 #include "macros/MacroArea.h"
+#include "platform/FileReplace.h"
+#include "platform/LittleEndian.h"
 #include "profiles/CurrentProfile.h"
-#include "profiles/FileReplace.h"
 #include "profiles/ProfileFileFormat.h"
 
 namespace raderu {
@@ -16,19 +17,15 @@ namespace {
 
 using KeyMapBytesOf3 = std::array<std::array<uint8_t, kKeyMapSize>, kProfileCount>;
 
-uint16_t GetU16(const uint8_t* p) {
-  return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
 // The keyboard's macros. An area that does not start with 0x55AA (also one whose first 16
 // bytes cannot be read) holds none. Its size comes from the area itself, a u16: at most
 // 64 KiB are ever asked for. nullopt when the whole area cannot be read.
 std::optional<MacroList> ReadKeyboardMacros(CDeviceLink& link) {
   std::array<uint8_t, kMacroAreaHeaderSize> head{};
-  if (!Succeeded(link.ReadMacroArea(head)) || GetU16(head.data()) != kMacroAreaMagic) {
+  if (!Succeeded(link.ReadMacroArea(head)) || ReadU16LE(head.data()) != kMacroAreaMagic) {
     return MacroList{};
   }
-  std::vector<uint8_t> area(GetU16(head.data() + 2));
+  std::vector<uint8_t> area(ReadU16LE(head.data() + 2));
   if (!Succeeded(link.ReadMacroArea(area))) return std::nullopt;
   return DecodeMacroArea(area);
 }

@@ -1,4 +1,4 @@
-#include "profiles/FileReplace.h"
+#include "platform/FileReplace.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -47,7 +47,9 @@ void SyncFolder(const std::filesystem::path& target) {
 
 }  // namespace
 
-bool ReplaceFileContents(const std::filesystem::path& target, std::span<const uint8_t> bytes) {
+bool ReplaceFileContents(const std::filesystem::path& target, std::span<const uint8_t> bytes,
+                         FileDurability durability) {
+  const bool synced = durability == FileDurability::kSynced;
   std::string temporary;
   const int fd = CreateTemporary(target, temporary);
   if (fd < 0) return false;
@@ -56,14 +58,14 @@ bool ReplaceFileContents(const std::filesystem::path& target, std::span<const ui
   if (ok && ::stat(target.c_str(), &existing) == 0) {
     ok = ::fchmod(fd, existing.st_mode & 07777) == 0;
   }
-  ok = ok && ::fsync(fd) == 0;
+  if (synced) ok = ok && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
   if (!ok) {
     ::unlink(temporary.c_str());
     return false;
   }
-  SyncFolder(target);
+  if (synced) SyncFolder(target);
   return true;
 }
 

@@ -1,0 +1,22 @@
+#pragma once
+// Writing a file so that a failure half-way never costs the file that was there before.
+#include <cstdint>
+#include <filesystem>
+#include <span>
+
+namespace raderu {
+
+// How far a replacement goes to the disk. kSynced flushes the new file and the folder before
+// it returns (profile files: a crash right after a save keeps the save). kUnsynced leaves
+// that to the system (settings files, written key by key); the rename still keeps either
+// the old or the new file whole.
+enum class FileDurability { kSynced, kUnsynced };
+
+// Writes `bytes` into a new temporary file beside `target` and renames it over `target`.
+// On any failure (no room, no permission, an error while writing) the temporary file is
+// removed and `target` is left as it was. An existing target's permissions carry over to
+// the new file. True when `target` holds the bytes.
+bool ReplaceFileContents(const std::filesystem::path& target, std::span<const uint8_t> bytes,
+                         FileDurability durability = FileDurability::kSynced);
+
+}  // namespace raderu
