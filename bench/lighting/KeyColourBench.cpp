@@ -22,12 +22,8 @@ struct Bench {
 
   Bench() {
     ::setenv("ZURAZID_VIRTUAL", (dir / "bench-keyboard.img").c_str(), 1);
-    AppPaths paths;
-    paths.exeFolder = dir / "program";
-    paths.colourTemplatePrefix = paths.exeFolder / "UserDengColor_";
-    paths.userFolder = dir / "user";
-    paths.userSettingsFile = paths.userFolder / "wskb.ini";
-    paths.userColourPrefix = paths.userFolder / "UserDengColor_";
+    AppPaths paths = FormAppPaths(dir / "program" / "Raderu");
+    FormUserPaths(paths, dir.path());
     std::filesystem::create_directories(paths.userFolder);
     SetAppPaths(paths);
     if (link.Load(ExecutableFolder() / "libZurazid.so") != LinkLoadResult::kReady) return;

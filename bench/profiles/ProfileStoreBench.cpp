@@ -5,7 +5,6 @@
 // The apply counts its packets: a real keyboard answers one report per millisecond, so
 // packets x 1 ms is what the keyboard itself takes, beside the program's own time.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,25 +17,10 @@
 #include "profiles/KeyboardWrite.h"
 #include "profiles/ProfileFile.h"
 #include "profiles/StoreContext.h"
+#include "../../tests/support/TempDir.h"
 
 namespace raderu {
 namespace {
-
-class Folder {
- public:
-  Folder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "raderu-bench-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~Folder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::filesystem::path operator/(const char* name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
-};
 
 class QuietWindow : public StoreUi, public UserPrompts, public MainWindowLink {
  public:
@@ -86,7 +70,7 @@ ProfileStore LargestStore() {
 }
 
 void BM_ValidateAndLoad(benchmark::State& state) {
-  Folder folder;
+  test::TempDir folder;
   ProfileStore store = LargestStore();
   const auto path = folder / "largest.vkp";
   SaveProfileFile(path, store, false);
@@ -106,7 +90,7 @@ void BM_ValidateAndLoad(benchmark::State& state) {
 BENCHMARK(BM_ValidateAndLoad)->Unit(benchmark::kMillisecond);
 
 void BM_Save(benchmark::State& state) {
-  Folder folder;
+  test::TempDir folder;
   ProfileStore store = LargestStore();
   const auto path = folder / "largest.vkp";
   for (auto _ : state) {
@@ -167,7 +151,7 @@ class VirtualKeyboardApply {
   }
 
  private:
-  Folder folder_;
+  test::TempDir folder_;
   CDeviceLink link_;
   ProfileStore store_;
   StoreSnapshot snapshot_;

@@ -1,21 +1,13 @@
 #include "ctl/KeyboardSession.h"
 
-#include <array>
-
 #include "app/AppPaths.h"
 #include "app/AppState.h"
 #include "ctl/ExitCodes.h"
-#include "keys/KeyMap.h"
 #include "platform/TextCodec.h"
 #include "profiles/CurrentProfile.h"
+#include "profiles/StorePresence.h"
 
 namespace raderu::ctl {
-namespace {
-
-constexpr size_t kMacroSpaceByte = 11;
-constexpr uint32_t kMacroSpaceUnit = 128;
-
-}  // namespace
 
 KeyboardSession::KeyboardSession(Console& console)
     : console_(console), ui_(console), context_{store_, snapshot_, link_, ui_, ui_, ui_} {}
@@ -43,19 +35,17 @@ int KeyboardSession::ReportNotReady(SessionState state) {
 }
 
 bool KeyboardSession::ReadAttachState() {
-  std::array<uint8_t, kKeyMapSize> defaultMap{};
-  if (!Succeeded(link_.ReadDefaultKeyMap(defaultMap))) {
+  // Stricter than the window's attach: a command that would work on stale values stops.
+  const AttachReads reads = ReadAttachValues(link_);
+  if (!reads.defaultKeyMap) {
     console_.Message(MessageText("MAIN_DEFAULT_MATRIX_PROMPT",
                                  "The keyboard's default key map could not be read."));
     return false;
   }
-  SetKeyboardDefaultKeyMap(KeyMapFromBytes(defaultMap));
-  std::array<uint8_t, kDeviceStateSize> deviceState{};
-  if (!Succeeded(link_.ReadDeviceState(deviceState))) {
+  if (!reads.deviceState) {
     console_.Message("the keyboard's device state cannot be read");
     return false;
   }
-  TheAppState().macroSpace = deviceState[kMacroSpaceByte] * kMacroSpaceUnit;
   return true;
 }
 

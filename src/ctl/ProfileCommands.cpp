@@ -22,8 +22,6 @@
 namespace raderu::ctl {
 namespace {
 
-constexpr size_t kMacroSpaceByte = 11;
-constexpr uint32_t kMacroSpaceUnit = 128;
 
 std::string Text(int64_t number) {
   return std::to_string(number);
@@ -47,7 +45,7 @@ bool ReadStatus(CDeviceLink& link, StatusFacts& facts) {
   std::array<uint8_t, kDeviceStateSize> state{};
   if (!Succeeded(link.ReadDeviceState(state))) return false;
   facts.currentProfile = GetCurrentProfile(link);
-  facts.macroSpace = state[kMacroSpaceByte] * kMacroSpaceUnit;
+  facts.macroSpace = MacroSpaceOf(state);
   EffectList list{};
   std::copy_n(state.begin() + kEffectListOffset, kEffectListSize, list.begin());
   facts.effects.Build(list);

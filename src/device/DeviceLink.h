@@ -36,7 +36,15 @@
 namespace raderu {
 
 // Memory areas of the keyboard.
-inline constexpr size_t kDeviceStateSize = 44;  // byte 10 current profile, 11 macro space
+inline constexpr size_t kDeviceStateSize = 44;
+// The device state block: byte 10 the current onboard profile, byte 11 the macro space in
+// units of 128 bytes, bytes 12-43 the effect list.
+inline constexpr size_t kStateCurrentProfileByte = 10;
+inline constexpr size_t kStateMacroSpaceByte = 11;
+inline constexpr uint32_t kMacroSpaceUnit = 128;
+inline constexpr uint32_t MacroSpaceOf(std::span<const uint8_t, kDeviceStateSize> block) {
+  return block[kStateMacroSpaceByte] * kMacroSpaceUnit;
+}
 inline constexpr size_t kSettingsBlockSize = 42;
 inline constexpr size_t kKeyMapBytes = 378;
 inline constexpr int kProfileCount = 3;

@@ -8,7 +8,6 @@
 namespace raderu {
 namespace {
 
-constexpr size_t kCurrentProfileByte = 10;
 // Block 3 of the store exists in every file; no profile lies beyond it.
 constexpr int kHighestBlock = kAssignmentBlockCount - 1;
 
@@ -21,7 +20,7 @@ int GetCurrentProfile(CDeviceLink& link) {
   std::array<uint8_t, kDeviceStateSize> block{};
   if (!Succeeded(link.ReadDeviceState(block))) return kUnknownProfile;
   const int profile =
-      block[kCurrentProfileByte] <= kHighestBlock ? block[kCurrentProfileByte] : kUnknownProfile;
+      block[kStateCurrentProfileByte] <= kHighestBlock ? block[kStateCurrentProfileByte] : kUnknownProfile;
   state.currentProfile = profile;
   return profile;
 }
@@ -32,7 +31,7 @@ bool SetCurrentProfile(CDeviceLink& link, int profile) {
   std::array<uint8_t, kDeviceStateSize> block{};
   bool done = Succeeded(link.ReadDeviceState(block));
   if (done) {
-    block[kCurrentProfileByte] = static_cast<uint8_t>(profile);
+    block[kStateCurrentProfileByte] = static_cast<uint8_t>(profile);
     done = Succeeded(link.WriteDeviceState(block));
   }
   state.currentProfile = done ? profile : kUnknownProfile;

@@ -8,13 +8,6 @@
 #include "profiles/LangText.h"
 
 namespace raderu {
-namespace {
-
-constexpr size_t kMacroSpaceByte = 11;
-constexpr uint32_t kMacroSpaceUnit = 128;
-
-}  // namespace
-
 void StorePresence::OnKeyboardPresence(int count) {
   AppState& state = TheAppState();
   if (count == state.presence.load()) return;
@@ -34,21 +27,26 @@ void StorePresence::OnKeyboardPresence(int count) {
   }
 }
 
-void StorePresence::Attached() {
-  CDeviceLink& link = context_.link;
-  context_.window.Send(msg::kOpen, code::kVer, 0);
-
+AttachReads ReadAttachValues(CDeviceLink& link) {
+  AttachReads reads;
   std::array<uint8_t, kKeyMapSize> defaultMap{};
   if (Succeeded(link.ReadDefaultKeyMap(defaultMap))) {
     SetKeyboardDefaultKeyMap(KeyMapFromBytes(defaultMap));
-  } else {
-    context_.prompts.ShowPrompt(LangText("MAIN_DEFAULT_MATRIX_PROMPT"), u"", PromptKind::kOk,
-                                false);
+    reads.defaultKeyMap = true;
   }
-
   std::array<uint8_t, kDeviceStateSize> deviceState{};
   if (Succeeded(link.ReadDeviceState(deviceState))) {
-    TheAppState().macroSpace = deviceState[kMacroSpaceByte] * kMacroSpaceUnit;
+    TheAppState().macroSpace = MacroSpaceOf(deviceState);
+    reads.deviceState = true;
+  }
+  return reads;
+}
+
+void StorePresence::Attached() {
+  context_.window.Send(msg::kOpen, code::kVer, 0);
+  if (!ReadAttachValues(context_.link).defaultKeyMap) {
+    context_.prompts.ShowPrompt(LangText("MAIN_DEFAULT_MATRIX_PROMPT"), u"", PromptKind::kOk,
+                                false);
   }
   context_.window.Send(msg::kProfile, code::kProf, 0);
 }

@@ -8,6 +8,15 @@
 
 namespace raderu {
 
+// What an attach reads from the keyboard: the default key map (command 15), kept for all
+// profiles, and the device state block (command 3), whose byte 11 gives the macro space.
+// Each value is taken only when its read succeeded; the previous one stays otherwise.
+struct AttachReads {
+  bool defaultKeyMap = false;
+  bool deviceState = false;
+};
+AttachReads ReadAttachValues(CDeviceLink& link);
+
 class StorePresence : public PresenceHandler {
  public:
   explicit StorePresence(StoreContext& context,

@@ -1,29 +1,13 @@
 #include "JsonReader.h"
 
+#include "platform/TextCodec.h"
+
 namespace raderu::test {
 namespace {
 
 const JsonValue& NullValue() {
   static const JsonValue null;
   return null;
-}
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
 }
 
 class Reader {
@@ -135,14 +119,15 @@ class Reader {
       case 'u': {
         uint32_t unit = 0;
         if (!Hex4(unit)) return false;
+        std::u16string units(1, static_cast<char16_t>(unit));
         if (unit >= 0xD800 && unit < 0xDC00) {
           uint32_t low = 0;
           if (!Word("\\u") || !Hex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
-          unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+          units.push_back(static_cast<char16_t>(low));
         } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
           return false;
         }
-        AppendUtf8(out, unit);
+        out += Utf16ToUtf8(units);
         return true;
       }
       default:

@@ -60,12 +60,8 @@ TEST(ParseColour, PartsOutsideAByteAreClamped) {
 class KeyColorFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    AppPaths paths;
-    paths.exeFolder = dir / "program";
-    paths.skinFolder = paths.exeFolder / "Skins";
-    paths.colourTemplatePrefix = paths.skinFolder / "UserDengColor_";
-    paths.userFolder = dir / "user";
-    paths.userColourPrefix = paths.userFolder / "UserDengColor_";
+    AppPaths paths = FormAppPaths(dir / "program" / "Raderu");
+    FormUserPaths(paths, dir.path());
     std::filesystem::create_directories(paths.skinFolder);
     std::filesystem::create_directories(paths.userFolder);
     SetAppPaths(paths);
@@ -74,7 +70,7 @@ class KeyColorFileTest : public ::testing::Test {
 };
 
 TEST_F(KeyColorFileTest, PathsAreFormedFromThePrefixes) {
-  EXPECT_EQ(KeyColorFilePath(2), dir / "user" / "UserDengColor_2.userd");
+  EXPECT_EQ(KeyColorFilePath(2), dir / "Dedaziz" / "UserDengColor_2.userd");
   EXPECT_EQ(KeyColorTemplatePath(), dir / "program" / "Skins" / "UserDengColor_3.userd");
 }
 

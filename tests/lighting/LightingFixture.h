@@ -95,13 +95,8 @@ class LightingTest : public VirtualKeyboardTest {
  protected:
   void SetUp() override {
     VirtualKeyboardTest::SetUp();
-    AppPaths paths;
-    paths.exeFolder = dir / "program";
-    paths.skinFolder = paths.exeFolder / "Skins";
-    paths.colourTemplatePrefix = paths.skinFolder / "UserDengColor_";
-    paths.userFolder = dir / "user";
-    paths.userSettingsFile = paths.userFolder / "wskb.ini";
-    paths.userColourPrefix = paths.userFolder / "UserDengColor_";
+    AppPaths paths = FormAppPaths(dir / "program" / "Raderu");
+    FormUserPaths(paths, dir.path());
     std::filesystem::create_directories(paths.skinFolder);
     std::filesystem::create_directories(paths.userFolder);
     SetAppPaths(paths);
