@@ -2,6 +2,8 @@
 # Builds the Debian package from a built tree (no second build) and checks it:
 #   - its fields: name, the project's version, dependencies computed from the binaries;
 #   - lintian reports neither errors nor warnings;
+#   - the maintainer scripts reload udev and trigger only this keyboard's hidraw nodes, and
+#     a removal leaves only the autostart entry (a conffile), a purge nothing;
 #   - desktop-file-validate and appstreamcli validate pass on the installed entries;
 #   - the icons, the autostart entry and the bash completion are what they claim to be;
 #   - unpacked into a temporary root (dpkg -x, nothing installed on the system), its
@@ -61,6 +63,9 @@ lintian_status=0
 lintian --display-info --fail-on error,warning "$deb" >"$work/lintian.txt" 2>&1 || lintian_status=$?
 grep -v 'running with root privileges' "$work/lintian.txt" || true
 [ $lintian_status -eq 0 ] || fail "lintian reports errors or warnings (status $lintian_status)"
+step "maintainer scripts, install and removal"
+scripts/check-maintainer-scripts.sh "$deb"
+
 root=$work/root
 dpkg -x "$deb" "$root"
 app_id=io.github.raderu.Raderu
