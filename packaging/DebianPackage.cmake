@@ -24,7 +24,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The maintainer scripts call udevadm only when udev runs, so udev is no dependency.
+# The maintainer scripts call udevadm only when udev runs, so udev is recommended, not
+# required (containers, image builds).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "udev")
 # Install with DESTDIR and the prefix /usr into the staging folder (whatever prefix the build
 # tree has), so that the autostart entry's /etc lands in the package too.
