@@ -123,7 +123,8 @@ grep -q '^effects: 1 ' "$work/status.txt" || fail "radeructl took no effect name
 # The instance search goes by executable name: another Raderu of this user would take the
 # messages meant for the one started here.
 for process in /proc/[0-9]*; do
-  if [ "$(cat "$process/comm" 2>/dev/null)" = Raderu ] && [ -O "$process" ]; then
+  executable=$(readlink "$process/exe" 2>/dev/null || true)
+  if [ "$(basename "${executable,,}")" = raderu ] && [ -O "$process" ]; then
     fail "another Raderu of this user is running (process ${process#/proc/}); end it and check again"
   fi
 done
