@@ -66,6 +66,8 @@ grep -qx 'Exec=raderu /Start' "$autostart_entry" || fail "autostart entry does n
 grep -qx '/etc/xdg/autostart/'"$app_id"'.desktop' <(dpkg-deb -I "$deb" conffiles) ||
   fail "the autostart entry is not a conffile"
 appstreamcli validate --no-net "$metainfo"
+# The whole tree: the metainfo with the desktop entry it launches.
+appstreamcli validate-tree --no-net "$root"
 grep -q '<modalias>usb:v0C45p8520\*</modalias>' "$metainfo" || fail "modalias missing"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "metainfo release is not $version"
 
