@@ -11,6 +11,11 @@ packages=(
   xvfb xauth fonts-dejavu-core
 )
 
+# The Debian package and its checks (scripts/package-check.sh).
+packages+=(
+  dpkg-dev lintian desktop-file-utils appstream bash-completion
+)
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -3,7 +3,9 @@
 #   1. the program, tools and all tests (g++, warnings as errors), window tests offscreen
 #      and under Xvfb;
 #   2. the core tests again under AddressSanitizer + UndefinedBehaviorSanitizer;
-#   3. every libFuzzer target for a bounded time (FUZZ_SECONDS each, default 20).
+#   3. every libFuzzer target for a bounded time (FUZZ_SECONDS each, default 20);
+#   4. right after 1: the Debian package made from the dev build tree, checked and run
+#      unpacked from a temporary root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,6 +14,9 @@ scripts/deps.sh
 cmake --preset dev
 cmake --build --preset dev
 xvfb-run -a -s "-screen 0 1600x1000x24" ctest --preset dev
+
+# The Debian package, made from the dev build tree, and its checks.
+scripts/package-check.sh build/dev
 
 cmake --preset asan
 cmake --build --preset asan

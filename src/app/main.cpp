@@ -1,6 +1,18 @@
+#include <cstdio>
+#include <string_view>
+
 #include "app/RaderuApp.h"
+#include "platform/Version.h"
 
 int main(int argc, char** argv) {
+  // Answered before the application object exists, so it needs no display and never meets a
+  // running instance.
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--version") {
+      std::printf("Raderu %s\n", raderu::ProgramVersion());
+      return 0;
+    }
+  }
   raderu::CRaderuApp app(argc, argv);
   return app.InitInstance();
 }

@@ -7,6 +7,7 @@
 #include "ctl/ExitCodes.h"
 #include "ctl/Help.h"
 #include "ctl/LanguageChoice.h"
+#include "platform/Version.h"
 
 int main(int argc, char** argv) {
   using namespace raderu::ctl;
@@ -24,7 +25,7 @@ int main(int argc, char** argv) {
     return kExitOk;
   }
   if (parsed.line.version) {
-    std::cout << "radeructl " RADERU_VERSION "\n";
+    std::cout << "radeructl " << raderu::ProgramVersion() << "\n";
     return kExitOk;
   }
   if (parsed.status == ParseStatus::kRefused) {

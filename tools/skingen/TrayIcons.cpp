@@ -1,5 +1,6 @@
 #include "TrayIcons.h"
 
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QRadialGradient>
@@ -44,6 +45,21 @@ bool WriteTrayIcons(const QString& skinFolder, QStringList& errors) {
   ok = SavePicture(Icon(kAccent, false), folder + "tray_keyboard.png", errors) && ok;
   ok = SavePicture(Icon(kAccent, true), folder + "tray_activity.png", errors) && ok;
   ok = SavePicture(Icon(kAccent, false, 256), folder + "app_icon.png", errors) && ok;
+  return ok;
+}
+
+bool WriteThemeIcons(const QString& themeFolder, QStringList& errors) {
+  bool ok = true;
+  for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    const QString folder = QStringLiteral("%1/%2x%2/apps").arg(themeFolder).arg(size);
+    if (!QDir().mkpath(folder)) {
+      errors << QStringLiteral("cannot create %1").arg(folder);
+      ok = false;
+      continue;
+    }
+    // Drawn at each size rather than scaled down, so small icons stay sharp.
+    ok = SavePicture(Icon(kAccent, false, size), folder + "/raderu.png", errors) && ok;
+  }
   return ok;
 }
 

@@ -10,4 +10,8 @@ namespace raderu::skingen {
 // (256 × 256) in the skin folder.
 bool WriteTrayIcons(const QString& skinFolder, QStringList& errors);
 
+// The program icon at the sizes desktops look for in an icon theme:
+// "<size>x<size>/apps/raderu.png" below themeFolder (hicolor).
+bool WriteThemeIcons(const QString& themeFolder, QStringList& errors);
+
 }  // namespace raderu::skingen

@@ -1,6 +1,7 @@
 // raderu_skingen SKIN_FOLDER — draws the default skin into SKIN_FOLDER: the four windows'
 // INI files and pictures, the lighting and progress pictures, the tray icons and the user
 // lighting template.
+// raderu_skingen --theme-icons FOLDER — draws the program icon into an icon theme folder.
 #include <QDir>
 #include <QGuiApplication>
 #include <cstdio>
@@ -16,8 +17,14 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   const QStringList args = app.arguments();
+  if (args.size() == 3 && args[1] == QLatin1String("--theme-icons")) {
+    QStringList errors;
+    WriteThemeIcons(args[2], errors);
+    for (const QString& e : errors) std::fprintf(stderr, "raderu_skingen: %s\n", qPrintable(e));
+    return errors.isEmpty() ? 0 : 1;
+  }
   if (args.size() != 2) {
-    std::fprintf(stderr, "usage: raderu_skingen SKIN_FOLDER\n");
+    std::fprintf(stderr, "usage: raderu_skingen SKIN_FOLDER | --theme-icons FOLDER\n");
     return 2;
   }
   const QString folder = args[1];
