@@ -41,6 +41,7 @@ class HidBackend final : public Backend {
   int32_t SetFeature(const ZurazidUnit& unit, const uint8_t* data, uint32_t size) override;
   int32_t DeleteRequest(int32_t unitId) override;
   int32_t DeleteRequests(ZurazidCallback callback) override;
+  void DescribeInterfaces(ZurazidDiagnosis& out) override;
 
  private:
   struct OpenUnit {
