@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -93,8 +92,9 @@ class TraceFile final : public ReportTap {
   const std::chrono::steady_clock::time_point start_;
 };
 
+// Never destroyed while attached: a thread of the library may report during exit.
 std::mutex gTraceFileMutex;
-std::unique_ptr<TraceFile> gTraceFile;
+TraceFile* gTraceFile = nullptr;
 
 }  // namespace
 
@@ -130,7 +130,7 @@ bool StartReportTraceFile(const std::filesystem::path& path, TraceFileMode mode)
   if (gTraceFile) return false;
   std::FILE* file = std::fopen(path.c_str(), mode == TraceFileMode::kAppend ? "ae" : "we");
   if (file == nullptr) return false;
-  gTraceFile = std::make_unique<TraceFile>(file);
+  gTraceFile = new TraceFile(file);
   AttachReportTap(*gTraceFile);
   return true;
 }
@@ -149,7 +149,8 @@ void StopReportTraceFile() {
   std::lock_guard lock(gTraceFileMutex);
   if (!gTraceFile) return;
   DetachReportTap(*gTraceFile);
-  gTraceFile.reset();
+  delete gTraceFile;
+  gTraceFile = nullptr;
 }
 
 std::string FormatTraceLine(double milliseconds, TraceDirection direction, TraceUnit unit,
