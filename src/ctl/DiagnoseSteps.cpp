@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -23,10 +24,11 @@ std::string Hex(unsigned value, int digits) {
   return text;
 }
 
+// to_chars: a point whatever the locale.
 std::string Milliseconds(double ms) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.3f ms", ms);
-  return text;
+  char text[400];
+  const auto end = std::to_chars(text, text + sizeof text, ms, std::chars_format::fixed, 3);
+  return std::string(text, end.ptr) + " ms";
 }
 
 void Fail(DiagnoseStep& step, std::string failure, std::string advice) {

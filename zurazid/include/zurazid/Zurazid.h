@@ -224,14 +224,14 @@ typedef struct ZurazidInterfaceInfo {
   int32_t interfaceNumber; /* -1 when the system does not say */
   uint16_t usagePage;      /* of the top-level collection */
   uint16_t usage;
-  int32_t openable;  /* 1 when this process may open the node for reading and writing */
-  int32_t openError; /* when not: the system's error number (EACCES: no permission) */
+  int32_t openable;             /* 1 when this process may open the node for reading and writing */
+  int32_t openError;            /* when not: the system's error number (EACCES: no permission) */
   char node[ZURAZID_TEXT_SIZE]; /* the hidraw node, NUL-terminated */
 } ZurazidInterfaceInfo;
 
 typedef struct ZurazidDiagnosis {
-  uint32_t size;    /* set by the caller: sizeof(ZurazidDiagnosis) */
-  int32_t backend;  /* ZURAZID_BACKEND_... */
+  uint32_t size;                         /* set by the caller: sizeof(ZurazidDiagnosis) */
+  int32_t backend;                       /* ZURAZID_BACKEND_... */
   char backendDetail[ZURAZID_TEXT_SIZE]; /* hidapi: its version; virtual: the image file */
   int32_t interfaceCount; /* collections found; entries filled: at most ZURAZID_MAX_INTERFACES */
   ZurazidInterfaceInfo interfaces[ZURAZID_MAX_INTERFACES];
