@@ -157,8 +157,13 @@ void HidBackend::WatchLoop() {
   }
 }
 
+std::vector<DeviceEntry> HidBackend::EnumerateNow() {
+  std::lock_guard lock(enumerateMutex_);
+  return transport_->Enumerate(kVendorId, kProductId);
+}
+
 void HidBackend::Rescan() {
-  std::vector<DeviceEntry> entries = transport_->Enumerate(kVendorId, kProductId);
+  std::vector<DeviceEntry> entries = EnumerateNow();
   std::vector<UnitPtr> retired;
   {
     std::lock_guard lock(mutex_);
@@ -271,7 +276,7 @@ int32_t HidBackend::DeleteRequests(ZurazidCallback callback) {
 
 // A fresh enumeration, so that the answer shows the system as it is now.
 void HidBackend::DescribeInterfaces(ZurazidDiagnosis& out) {
-  const std::vector<DeviceEntry> entries = transport_->Enumerate(kVendorId, kProductId);
+  const std::vector<DeviceEntry> entries = EnumerateNow();
   out.interfaceCount = static_cast<int32_t>(entries.size());
   const size_t filled = std::min<size_t>(entries.size(), ZURAZID_MAX_INTERFACES);
   for (size_t i = 0; i < filled; ++i) {
