@@ -15,7 +15,8 @@ std::string FailedAttemptNote(int attempt, const std::optional<uint32_t>& length
   std::string note = "attempt " + std::to_string(attempt) + ": ";
   if (!length) return note + "no answer in time";
   if (*length <= 3 || answer[3] != command) return note + "the answer echoes another command";
-  return note + "the answer has error status " + std::to_string(answer[7]);
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  return note + "the answer has error status 0x" + kHex[answer[7] >> 4] + kHex[answer[7] & 0xF];
 }
 
 }  // namespace
@@ -31,8 +32,9 @@ TransactResult CDeviceLink::Transact(std::span<const uint8_t> request, std::span
   std::lock_guard transaction(transactionLock_);
   for (int attempts = 0;;) {
     answer_.Expect(answer);
-    if (ReportTapsAttached())
+    if (ReportTapsAttached()) {
       TapReport(TraceDirection::kWritten, TraceUnit::kControl, packet.bytes);
+    }
     if (functions_.RequestWriteOne(&kControlUnit, nullptr, 0, packet.bytes.data(), kReportSize,
                                    check, nullptr) <= 0) {
       answer_.StopWaiting();
@@ -71,8 +73,9 @@ void CDeviceLink::OnControlData(const uint8_t* data, uint32_t size) {
   // Traced before the hand-off, so that the line comes before the next request's.
   const bool traced = ReportTapsAttached();
   if (traced) TapReport(TraceDirection::kReceived, TraceUnit::kControl, {data, size});
-  if (!answer_.Deliver(data, size) && traced)
+  if (!answer_.Deliver(data, size) && traced) {
     TapNote("the answer above was dropped: no request waited");
+  }
 }
 
 }  // namespace raderu

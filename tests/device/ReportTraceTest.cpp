@@ -98,7 +98,7 @@ TEST_F(ReportTraceTest, FailedAttemptsAreNoted) {
   const Case cases[] = {
       {ZURAZID_FAULT_NO_ANSWER, "attempt 1: no answer in time"},
       {ZURAZID_FAULT_WRONG_ECHO, "attempt 1: the answer echoes another command"},
-      {ZURAZID_FAULT_STATUS_FE, "attempt 1: the answer has error status 254"},
+      {ZURAZID_FAULT_STATUS_FE, "attempt 1: the answer has error status 0xFE"},
   };
   for (const Case& c : cases) {
     RecordingTap own;
