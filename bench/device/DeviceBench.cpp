@@ -9,6 +9,7 @@
 
 #include "../../tests/support/TempDir.h"
 #include "device/DeviceLink.h"
+#include "device/ReportTrace.h"
 #include "platform/ExeFolder.h"
 
 namespace raderu {
@@ -64,6 +65,24 @@ void BM_TransactRoundTrip(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_TransactRoundTrip)->UseRealTime();
+
+// The same with the report trace writing to a file: what RADERU_TRACE costs per exchange.
+void BM_TransactRoundTripTraced(benchmark::State& state) {
+  static test::TempDir dir;
+  if (!StartReportTraceFile(dir / "bench-trace.txt", TraceFileMode::kReplace)) {
+    state.SkipWithError("no trace file");
+    return;
+  }
+  BM_TransactRoundTrip(state);
+  StopReportTraceFile();
+}
+BENCHMARK(BM_TransactRoundTripTraced)->UseRealTime();
+
+// What a report costs the link while no trace is on: the one check before each tap.
+void BM_TraceCheckWhileOff(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(ReportTapsAttached());
+}
+BENCHMARK(BM_TraceCheckWhileOff);
 
 // A command that changes the keyboard: the virtual keyboard saves its image before it answers.
 void BM_WriteCommandRoundTrip(benchmark::State& state) {

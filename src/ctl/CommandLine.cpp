@@ -13,20 +13,22 @@ struct CommandSpec {
   int highestNumber;   // an optional number argument 0..highestNumber; -1 for none
   bool profileOption;  // --profile P
   bool lightingOptions;
-  bool layoutOption;  // --layout I
+  bool layoutOption;     // --layout I
+  bool diagnoseOptions;  // --trace FILE, --write-test
 };
 
-constexpr std::array<CommandSpec, 10> kCommands{{
-    {Command::kStatus, "status", false, -1, false, false, false},
-    {Command::kBackup, "backup", true, -1, false, false, false},
-    {Command::kRestore, "restore", true, -1, false, false, false},
-    {Command::kValidate, "validate", true, -1, false, false, false},
-    {Command::kDump, "dump", true, -1, false, false, false},
-    {Command::kKeymap, "keymap", false, -1, true, false, false},
-    {Command::kProfile, "profile", false, 2, false, false, false},
-    {Command::kLighting, "lighting", false, -1, true, true, false},
-    {Command::kRate, "rate", false, 3, true, false, false},
-    {Command::kColours, "colours", true, -1, true, false, true},
+constexpr std::array<CommandSpec, 11> kCommands{{
+    {Command::kStatus, "status", false, -1, false, false, false, false},
+    {Command::kBackup, "backup", true, -1, false, false, false, false},
+    {Command::kRestore, "restore", true, -1, false, false, false, false},
+    {Command::kValidate, "validate", true, -1, false, false, false, false},
+    {Command::kDump, "dump", true, -1, false, false, false, false},
+    {Command::kKeymap, "keymap", false, -1, true, false, false, false},
+    {Command::kProfile, "profile", false, 2, false, false, false, false},
+    {Command::kLighting, "lighting", false, -1, true, true, false, false},
+    {Command::kRate, "rate", false, 3, true, false, false, false},
+    {Command::kColours, "colours", true, -1, true, false, true, false},
+    {Command::kDiagnose, "diagnose", false, -1, false, false, false, true},
 }};
 
 struct LightingOptionSpec {
@@ -184,6 +186,15 @@ class Parser {
       SetOnce(name, Line().profile, attached, kHighestProfile);
     } else if (name == "--layout" && spec_->layoutOption) {
       SetOnce(name, Line().layout, attached, kHighestLayout);
+    } else if (name == "--write-test" && spec_->diagnoseOptions) {
+      if (attached) return Usage(std::string(name) + " takes no value");
+      Line().writeTest = true;
+    } else if (name == "--trace" && spec_->diagnoseOptions) {
+      if (Line().traceFile) return Usage(std::string(name) + " is given twice");
+      const auto value = Value(name, attached);
+      if (!value) return;
+      if (value->empty()) return Usage("--trace needs a file name");
+      Line().traceFile = std::string(*value);
     } else if (const LightingOptionSpec* option = FindLightingOption(name);
                option != nullptr && spec_->lightingOptions) {
       LightingValue(name, option->option, attached);

@@ -23,6 +23,7 @@ enum class Command {
   kLighting,
   kRate,
   kColours,
+  kDiagnose,
 };
 
 // The lighting changes, applied in the order given.
@@ -54,6 +55,8 @@ struct CommandLine {
   std::optional<int> layout;   // colours --layout I (0-9)
   std::string file;            // backup, restore, validate, dump, colours
   std::vector<LightingChange> changes;
+  std::optional<std::string> traceFile;  // diagnose --trace FILE
+  bool writeTest = false;                // diagnose --write-test
 };
 
 enum class ParseStatus {

@@ -28,4 +28,7 @@ int RunLighting(const CommandLine& line, Console& console, KeyboardSession& sess
 int RunRate(const CommandLine& line, Console& console, KeyboardSession& session);
 int RunColours(const CommandLine& line, Console& console, KeyboardSession& session);
 
+// The self-check with its report trace (DiagnoseCommand.cpp): loads the library itself.
+int RunDiagnose(const CommandLine& line, Console& console);
+
 }  // namespace raderu::ctl

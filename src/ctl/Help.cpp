@@ -4,7 +4,8 @@ namespace raderu::ctl {
 namespace {
 
 constexpr std::string_view kUsage = R"(Usage: radeructl [--json] [--virtual FILE] COMMAND [ARGS]
-Commands: status, backup, restore, validate, dump, keymap, profile, lighting, rate, colours.
+Commands: status, backup, restore, validate, dump, keymap, profile, lighting, rate, colours,
+diagnose.
 `radeructl --help` and `radeructl COMMAND --help` tell more.
 )";
 
@@ -29,6 +30,9 @@ Commands:
   rate [--profile P] [N]    print the report-rate index, or set it to N (0-3)
   colours [--profile P] FILE [--layout I]
                             send a layout of a user-colour file to the key colours
+  diagnose [--trace FILE] [--write-test]
+                            check the library, the keyboard's interfaces and its answers,
+                            step by step, and say what to do about a failure
 
 Options (anywhere on the line):
   --json                    print one JSON document (UTF-8) instead of text
@@ -42,6 +46,11 @@ Options (anywhere on the line):
 Profiles are numbered 0-2 (the window's buttons 1-3). Without --profile a command works
 on the keyboard's current profile. Texts the window also shows (messages, key and effect
 names) come from the language file beside the program.
+
+Environment:
+  ZURAZID_VIRTUAL=FILE      the virtual keyboard (see --virtual)
+  RADERU_TRACE=FILE         add every report written to and received from the keyboard to
+                            FILE (also for the Raderu window), for bug reports
 
 Exit codes:
   0  done
@@ -139,6 +148,33 @@ keyboard shows the colours with the user effect (lighting --effect 20). The wind
 own selected layout again when it next sees the keyboard attached.
 )";
 
+constexpr std::string_view kDiagnose =
+    R"(Usage: radeructl [--json] diagnose [--trace FILE] [--write-test]
+
+A self-check for reporting a problem. It runs these steps in order and stops at the first
+that fails, saying what failed and what to do about it:
+  1. the device library: its path, and which backend answers (real keyboard or virtual)
+  2. for a real keyboard: every HID interface of vendor 0C45, product 8520 (interface
+     number, usage page and usage, hidraw node) and whether this user may open it; when not,
+     the udev commands that fix it
+  3. the number of keyboards, the device state block (current profile, macro space, effect
+     list) and the default key map
+  4. 20 status reads: the shortest, median and longest round trip in milliseconds
+  5. how the keyboard answers: which request bytes it echoes (command, length, address), the
+     status values it sends, and whether its answers carry a checksum that matches
+  6. only with --write-test: one harmless write, the current profile's report-rate byte
+     written with the value it has (commands 1, 6, 2), read back and compared
+
+Nothing is written to the keyboard without --write-test.
+  --trace FILE              write every report sent and received to FILE, one line each:
+                            milliseconds since the start, > sent or < received, the unit,
+                            the bytes in hex (attach it to a bug report)
+  --write-test              run step 6
+Setting RADERU_TRACE=FILE makes every radeructl command and the Raderu window add the same
+trace to FILE. Exit code 0 when every step passed, 1 when a step failed, 3 when the device
+library cannot be used or no keyboard is there.
+)";
+
 }  // namespace
 
 std::string_view UsageText() {
@@ -169,6 +205,8 @@ std::string_view HelpText(Command command) {
       return kRate;
     case Command::kColours:
       return kColours;
+    case Command::kDiagnose:
+      return kDiagnose;
   }
   return kGeneral;
 }

@@ -1,5 +1,8 @@
 #include "ctl/Json.h"
 
+#include <charconv>
+#include <cmath>
+
 #include "platform/TextCodec.h"
 
 namespace raderu::ctl {
@@ -137,6 +140,16 @@ JsonWriter& JsonWriter::Utf8(std::string_view text) {
 
 JsonWriter& JsonWriter::Number(int64_t value) {
   Raw(std::to_string(value));
+  return *this;
+}
+
+JsonWriter& JsonWriter::Decimal(double value, int decimals) {
+  if (!std::isfinite(value)) return Null();
+  // to_chars: a point whatever the locale.
+  char text[400];
+  const auto end =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+  Raw(std::string_view(text, static_cast<size_t>(end.ptr - text)));
   return *this;
 }
 

@@ -29,6 +29,8 @@ class JsonWriter {
   JsonWriter& String(std::u16string_view text);
   JsonWriter& Utf8(std::string_view text);
   JsonWriter& Number(int64_t value);
+  // A finite number with `decimals` digits after the point (null when not finite).
+  JsonWriter& Decimal(double value, int decimals);
   JsonWriter& Bool(bool value);
   JsonWriter& Null();
 

@@ -35,6 +35,7 @@ int RunCommand(const CommandLine& line, Console& console) {
 
   // The library reads the variable when it starts (Init), so it is set before the load.
   if (line.virtualImage) ::setenv("ZURAZID_VIRTUAL", line.virtualImage->c_str(), 1);
+  if (line.command == Command::kDiagnose) return RunDiagnose(line, console);
   KeyboardSession session(console);
   const SessionState state = session.Open();
   if (line.command == Command::kStatus) return RunStatus(console, session, state);

@@ -3,6 +3,7 @@
 #include "app/AppPaths.h"
 #include "app/AppState.h"
 #include "device/LinkUnits.h"
+#include "device/ReportTrace.h"
 
 namespace raderu {
 namespace {
@@ -32,6 +33,8 @@ LinkLoadResult CDeviceLink::Load() {
 }
 
 LinkLoadResult CDeviceLink::Load(const std::filesystem::path& libraryPath) {
+  // The trace of RADERU_TRACE covers every program that talks to the keyboard.
+  StartReportTraceFromEnvironment();
   const LinkLoadResult result = LoadDeviceLibrary(libraryPath, functions_);
   loaded_ = result == LinkLoadResult::kReady;
   return result;

@@ -4,6 +4,7 @@
 #include "app/AppState.h"
 #include "device/DeviceLink.h"
 #include "device/LinkUnits.h"
+#include "device/ReportTrace.h"
 #include "platform/MainWindowLink.h"
 
 namespace raderu {
@@ -22,6 +23,9 @@ int32_t CDeviceLink::OnLinkEvent(const ZurazidEvent* event) {
   if (event->kind == ZURAZID_EVENT_DATA && request.tag == kControlTag) {
     OnControlData(request.data, request.length);
   } else if (event->kind == ZURAZID_EVENT_DATA && request.tag == kConsumerTag) {
+    if (ReportTapsAttached() && request.data != nullptr) {
+      TapReport(TraceDirection::kReceived, TraceUnit::kConsumer, {request.data, request.length});
+    }
     if (request.unit != nullptr && request.unit->lastInput != nullptr) {
       OnConsumerCode(ReadU16LE(request.unit->lastInput));
     }
@@ -74,6 +78,7 @@ void CDeviceLink::WriteLedReport(uint8_t state) {
   std::atomic<int32_t>& ledUnitId = TheAppState().ledUnitId;
   functions_.DeleteRequestFromUnitId(ledUnitId.load());
   int32_t id = 0;
+  if (ReportTapsAttached()) TapReport(TraceDirection::kWritten, TraceUnit::kLed, report);
   functions_.RequestStatusWrite(
       &kLedUnit, &LinkCallback, kLedTag, report.data(), report.size(),
       CheckValue(kLedUnit, &LinkCallback, kLedTag, report.data(), report.size()), &id);

@@ -155,3 +155,42 @@ TEST(CommandLine, EveryCommandHasItsName) {
 
 }  // namespace
 }  // namespace raderu::ctl
+
+namespace raderu::ctl {
+namespace {
+
+TEST(CommandLine, DiagnoseTakesATraceFileAndTheWriteTest) {
+  ParseResult r = Parse({"--json", "diagnose", "--trace", "t.txt", "--write-test"});
+  ASSERT_EQ(r.status, ParseStatus::kOk) << r.message;
+  EXPECT_EQ(r.line.command, Command::kDiagnose);
+  EXPECT_EQ(r.line.traceFile, "t.txt");
+  EXPECT_TRUE(r.line.writeTest);
+  EXPECT_TRUE(r.line.json);
+
+  r = Parse({"diagnose"});
+  ASSERT_EQ(r.status, ParseStatus::kOk) << r.message;
+  EXPECT_FALSE(r.line.traceFile);
+  EXPECT_FALSE(r.line.writeTest) << "read-only unless asked";
+
+  struct Case {
+    std::vector<std::string_view> arguments;
+    std::string message;
+  };
+  const Case usage[] = {
+      {{"diagnose", "--trace"}, "--trace needs a value"},
+      {{"diagnose", "--trace="}, "--trace needs a file name"},
+      {{"diagnose", "--trace=a", "--trace=b"}, "--trace is given twice"},
+      {{"diagnose", "--write-test=yes"}, "--write-test takes no value"},
+      {{"status", "--write-test"}, "status has no option \"--write-test\""},
+      {{"rate", "--trace", "t.txt"}, "rate has no option \"--trace\""},
+      {{"diagnose", "extra"}, "unexpected argument \"extra\""},
+  };
+  for (const Case& c : usage) {
+    r = ParseCommandLine(c.arguments);
+    EXPECT_EQ(r.status, ParseStatus::kUsage) << c.message;
+    EXPECT_EQ(r.message, c.message);
+  }
+}
+
+}  // namespace
+}  // namespace raderu::ctl

@@ -70,6 +70,13 @@ class Reader {
     if (at_ == digits || (text_[digits] == '0' && at_ - digits > 1)) return false;
     v.kind = JsonValue::Kind::kNumber;
     v.number = std::stoll(std::string(text_.substr(start, at_ - start)));
+    v.real = static_cast<double>(v.number);
+    if (at_ < text_.size() && text_[at_] == '.') {
+      const size_t fraction = ++at_;
+      while (at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9') ++at_;
+      if (at_ == fraction) return false;
+      v.real = std::stod(std::string(text_.substr(start, at_ - start)));
+    }
     return true;
   }
 

@@ -15,7 +15,8 @@ struct JsonValue {
   enum class Kind { kNull, kBool, kNumber, kString, kArray, kObject };
   Kind kind = Kind::kNull;
   bool boolean = false;
-  int64_t number = 0;  // radeructl prints integers only
+  int64_t number = 0;  // the integer part
+  double real = 0;     // the whole number, fraction included
   std::string text;    // UTF-8
   std::vector<JsonValue> items;
   std::map<std::string, JsonValue> members;

@@ -1,6 +1,8 @@
 // The JSON writer: the document's shape and the escaping of texts.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "JsonReader.h"
 #include "ctl/Json.h"
 #include "platform/TextCodec.h"
@@ -63,6 +65,16 @@ struct Escape {
   std::u16string text;
   std::string json;
 };
+
+TEST(Json, DecimalsHaveAPointAndTheirDigits) {
+  JsonWriter json;
+  json.BeginArray()
+      .Decimal(0.2049, 2)
+      .Decimal(12, 3)
+      .Decimal(std::numeric_limits<double>::infinity(), 2)
+      .EndArray();
+  EXPECT_EQ(json.Document(), "[\n  0.20,\n  12.000,\n  null\n]\n");
+}
 
 TEST(Json, StringsAreEscapedAndEncodedAsUtf8) {
   const Escape cases[] = {

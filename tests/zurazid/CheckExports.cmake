@@ -1,5 +1,5 @@
 # Fails unless LIBRARY exports exactly the twelve entry points and the virtual keyboard's
-# control functions.
+# control functions and the diagnosis.
 execute_process(COMMAND nm -D --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "nm failed on ${LIBRARY}")
@@ -9,7 +9,8 @@ set(expected Debug Init End RequestGetDeviceCount DeleteRequestFromUnitId Delete
     RequestWrite RequestWriteOne RequestStatusWrite RequestStatusGet RequestAsyncRead
     RequestStatusSetFeature ZurazidVirtualActive ZurazidVirtualInjectFault ZurazidVirtualDetach
     ZurazidVirtualAttach ZurazidVirtualSendConsumer ZurazidVirtualReadArea ZurazidVirtualWriteArea
-    ZurazidVirtualReset ZurazidVirtualTakeRequests ZurazidVirtualWriteCalls ZurazidVirtualWaitIdle)
+    ZurazidVirtualReset ZurazidVirtualTakeRequests ZurazidVirtualWriteCalls ZurazidVirtualWaitIdle
+    ZurazidDiagnose)
 set(found "")
 foreach(line ${lines})
   string(REGEX REPLACE "^[ \t][A-Za-z] " "" name "${line}")

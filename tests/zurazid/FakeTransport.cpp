@@ -1,6 +1,7 @@
 #include "FakeTransport.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace zurazid::test {
 namespace {
@@ -85,13 +86,22 @@ std::vector<hid::DeviceEntry> FakeTransport::Enumerate(uint16_t vendorId, uint16
 
 std::unique_ptr<hid::DeviceHandle> FakeTransport::Open(const std::string& path) {
   std::lock_guard lock(state_->mutex);
-  const bool there = std::any_of(state_->nodes.begin(), state_->nodes.end(),
-                                 [&](const Node& n) { return n.path == path; });
-  if (!there) return nullptr;
+  const bool openable = std::any_of(state_->nodes.begin(), state_->nodes.end(), [&](const Node& n) {
+    return n.path == path && n.openError == 0;
+  });
+  if (!openable) return nullptr;
   ++state_->opens;
   auto queue = std::make_shared<Queue>();
   state_->queues[path].push_back(queue);
   return std::make_unique<FakeHandle>(state_, path, queue, state_->generation[path]);
+}
+
+int FakeTransport::OpenError(const std::string& path) {
+  std::lock_guard lock(state_->mutex);
+  for (const Node& node : state_->nodes) {
+    if (node.path == path) return node.openError;
+  }
+  return ENOENT;
 }
 
 std::vector<uint8_t> FakeTransport::ReportDescriptor(const std::string& path) {

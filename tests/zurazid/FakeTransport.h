@@ -20,6 +20,7 @@ class FakeTransport final : public hid::Transport {
     std::string path;
     std::vector<std::pair<uint16_t, uint16_t>> collections;  // usage page, usage
     std::vector<uint8_t> descriptor;                         // empty: unreadable
+    int openError = 0;  // an error number: every open of the node fails with it
   };
   struct Write {
     std::string path;
@@ -44,6 +45,7 @@ class FakeTransport final : public hid::Transport {
 
   std::vector<hid::DeviceEntry> Enumerate(uint16_t vendorId, uint16_t productId) override;
   std::unique_ptr<hid::DeviceHandle> Open(const std::string& path) override;
+  int OpenError(const std::string& path) override;
   std::vector<uint8_t> ReportDescriptor(const std::string& path) override;
   std::unique_ptr<hid::HotplugWatch> WatchHotplug() override;
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "Descriptors.h"
 #include "EventLog.h"
 #include "FakeTransport.h"
@@ -205,6 +207,41 @@ TEST_F(HidBackendTest, OtherDevicesAreNotOurs) {
   EXPECT_EQ(backend->AsyncRead(other, &RecordEvent, 1, &id), 0);
   uint8_t byte = 4;
   EXPECT_EQ(backend->WriteOne(other, &byte, 1), 0);
+}
+
+}  // namespace
+}  // namespace zurazid::test
+
+namespace zurazid::test {
+namespace {
+
+// What a diagnosis sees: every collection with its node, and which nodes this user may open.
+TEST_F(HidBackendTest, InterfacesAreDescribedWithWhetherTheirNodeOpens) {
+  FakeTransport::Plug(*state, kBootNode);
+  FakeTransport::Node locked = kVendorNode;
+  locked.openError = EACCES;
+  FakeTransport::Plug(*state, locked);
+  Start();
+  ZurazidDiagnosis out{};
+  backend->DescribeInterfaces(out);
+  ASSERT_EQ(out.interfaceCount, 4);
+  const ZurazidInterfaceInfo& boot = out.interfaces[0];
+  EXPECT_STREQ(boot.node, "/dev/hidraw3");
+  EXPECT_EQ(boot.openable, 1);
+  EXPECT_EQ(boot.openError, 0);
+  EXPECT_EQ(boot.vendorId, kVendorId);
+  EXPECT_EQ(boot.productId, kProductId);
+  for (int i = 1; i < 4; ++i) {
+    const ZurazidInterfaceInfo& info = out.interfaces[i];
+    EXPECT_STREQ(info.node, "/dev/hidraw4");
+    EXPECT_EQ(info.openable, 0);
+    EXPECT_EQ(info.openError, EACCES);
+    EXPECT_EQ(info.usagePage, kVendorNode.collections[static_cast<size_t>(i - 1)].first);
+    EXPECT_EQ(info.usage, kVendorNode.collections[static_cast<size_t>(i - 1)].second);
+  }
+  // The locked node stays unusable: a write has nowhere to go.
+  const std::vector<uint8_t> report = ControlReport(3);
+  EXPECT_EQ(backend->WriteOne(kControl, report.data(), 64), 0);
 }
 
 }  // namespace

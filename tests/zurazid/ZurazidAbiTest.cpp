@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "../support/TempDir.h"
 #include "EventLog.h"
@@ -92,8 +93,30 @@ TEST(ZurazidHidapi, StartsAndEndsWithoutTheVirtualKeyboard) {
                                   ZurazidCheckValue(&kControl, nullptr, 0, nullptr, 0), nullptr),
             0);
   EXPECT_GT(OpenUnit(kControl, kControlTag), 0) << "made now, opened when a keyboard comes";
+  ZurazidDiagnosis diagnosis{};
+  diagnosis.size = sizeof diagnosis;
+  ASSERT_EQ(ZurazidDiagnose(&diagnosis), 1);
+  EXPECT_EQ(diagnosis.backend, ZURAZID_BACKEND_HIDAPI);
+  EXPECT_EQ(std::string(diagnosis.backendDetail).rfind("hidapi 0.", 0), 0u)
+      << diagnosis.backendDetail;
   EXPECT_EQ(End(), 1);
   EXPECT_EQ(OpenUnit(kControl, kControlTag), 0) << "ended: nothing is made";
+  EXPECT_EQ(ZurazidDiagnose(&diagnosis), 0) << "ended: no backend to describe";
+}
+
+TEST_F(ZurazidAbi, DiagnosisNamesTheVirtualKeyboardAndItsImage) {
+  ZurazidDiagnosis diagnosis{};
+  EXPECT_EQ(ZurazidDiagnose(&diagnosis), 0) << "the caller must give the record's size";
+  EXPECT_EQ(ZurazidDiagnose(nullptr), 0);
+  diagnosis.size = sizeof diagnosis;
+  diagnosis.interfaceCount = 5;
+  ASSERT_EQ(ZurazidDiagnose(&diagnosis), 1);
+  EXPECT_EQ(diagnosis.backend, ZURAZID_BACKEND_VIRTUAL);
+  EXPECT_EQ(std::string(diagnosis.backendDetail), (dir / "kb.img").string());
+  EXPECT_EQ(diagnosis.interfaceCount, 0);
+  ASSERT_EQ(ZurazidVirtualWaitIdle(5000), 1);
+  Report received[4];
+  EXPECT_EQ(ZurazidVirtualTakeRequests(received[0].data(), 4), 0) << "nothing was sent";
 }
 
 TEST_F(ZurazidAbi, WrongCheckValueIsRefusedAndNothingIsDone) {

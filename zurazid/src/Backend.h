@@ -27,6 +27,10 @@ class Backend {
   virtual int32_t SetFeature(const ZurazidUnit& unit, const uint8_t* data, uint32_t size) = 0;
   virtual int32_t DeleteRequest(int32_t unitId) = 0;
   virtual int32_t DeleteRequests(ZurazidCallback callback) = 0;
+
+  // The interfaces this backend sees, for ZurazidDiagnose: fills out.interfaces and
+  // out.interfaceCount. A backend without interfaces lists none.
+  virtual void DescribeInterfaces(ZurazidDiagnosis& out) { out.interfaceCount = 0; }
 };
 
 }  // namespace zurazid

@@ -1,5 +1,5 @@
-// The library's exported entry points: the twelve of the C ABI and the virtual keyboard's
-// control functions. Nothing else leaves the library (see Zurazid.map).
+// The library's exported entry points: the twelve of the C ABI, the virtual keyboard's
+// control functions and the diagnosis. Nothing else leaves the library (see Zurazid.map).
 #include <algorithm>
 #include <type_traits>
 
@@ -170,6 +170,13 @@ ZURAZID_API int32_t ZurazidVirtualWaitIdle(int32_t timeoutMs) {
   return OnVirtual([&](auto& k) { return k.WaitIdle(timeoutMs); });
 }
 
+// ---- Diagnosis ----------------------------------------------------------------------
+
+ZURAZID_API int32_t ZurazidDiagnose(ZurazidDiagnosis* out) {
+  if (out == nullptr || out->size != sizeof(ZurazidDiagnosis)) return 0;
+  return zurazid::DescribeLibrary(*out);
+}
+
 }  // extern "C"
 
 // The entry points have exactly the types the program resolves them as.
@@ -185,3 +192,4 @@ static_assert(std::is_same_v<decltype(&RequestStatusWrite), ZurazidDataCallFn>);
 static_assert(std::is_same_v<decltype(&RequestStatusGet), ZurazidDataCallFn>);
 static_assert(std::is_same_v<decltype(&RequestStatusSetFeature), ZurazidDataCallFn>);
 static_assert(std::is_same_v<decltype(&RequestAsyncRead), ZurazidRequestAsyncReadFn>);
+static_assert(std::is_same_v<decltype(&ZurazidDiagnose), ZurazidDiagnoseFn>);

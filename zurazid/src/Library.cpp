@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <mutex>
 #include <new>
+#include <string>
 
+#include "DiagnosisRecord.h"
 #include "Diagnostics.h"
 #include "hid/HidBackend.h"
 #include "virtual/VirtualKeyboard.h"
@@ -19,6 +21,7 @@ struct LibraryState {
   std::mutex mutex;
   std::shared_ptr<Backend> backend;
   std::shared_ptr<vkb::VirtualKeyboard> virtualKeyboard;
+  std::string virtualImage;  // the image file of the virtual keyboard
 };
 // Built in static storage rather than on the heap: a program unloads the library again
 // when Init fails, and the state must not be left behind as an allocation nobody holds.
@@ -51,6 +54,7 @@ int32_t InitLibrary() {
   if (image != nullptr && *image != '\0') {
     state.virtualKeyboard = OpenVirtualKeyboard(image);
     state.backend = state.virtualKeyboard;
+    state.virtualImage = image;
   } else if (auto transport = hid::MakeHidapiTransport()) {
     state.backend = std::make_shared<hid::HidBackend>(std::move(transport));
   }
@@ -79,6 +83,27 @@ std::shared_ptr<vkb::VirtualKeyboard> CurrentVirtualKeyboard() {
   LibraryState& state = State();
   std::lock_guard lock(state.mutex);
   return state.virtualKeyboard;
+}
+
+int32_t DescribeLibrary(ZurazidDiagnosis& out) {
+  LibraryState& state = State();
+  std::shared_ptr<Backend> backend;
+  std::string image;
+  bool isVirtual = false;
+  {
+    std::lock_guard lock(state.mutex);
+    backend = state.backend;
+    isVirtual = state.virtualKeyboard != nullptr;
+    image = state.virtualImage;
+  }
+  if (!backend) return 0;
+  out.backend = isVirtual ? ZURAZID_BACKEND_VIRTUAL : ZURAZID_BACKEND_HIDAPI;
+  CopyText(out.backendDetail,
+           isVirtual ? image : std::string("hidapi ") + hid::HidapiVersionText());
+  out.interfaceCount = 0;
+  for (ZurazidInterfaceInfo& info : out.interfaces) info = ZurazidInterfaceInfo{};
+  backend->DescribeInterfaces(out);  // enumerates and opens nodes: not under the lock
+  return 1;
 }
 
 }  // namespace zurazid

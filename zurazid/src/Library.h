@@ -17,5 +17,7 @@ int32_t EndLibrary();
 std::shared_ptr<Backend> CurrentBackend();
 // The virtual keyboard when it is the backend, else null.
 std::shared_ptr<vkb::VirtualKeyboard> CurrentVirtualKeyboard();
+// ZurazidDiagnose: 1 when `out` was filled, 0 before Init.
+int32_t DescribeLibrary(ZurazidDiagnosis& out);
 
 }  // namespace zurazid

@@ -3,8 +3,9 @@
  * C ABI, 64-bit clean. Every entry point is extern "C", exported unmangled and returns
  * int32_t. The program loads the library at run time by absolute path and resolves the
  * twelve entry points by name; this header gives it the types, the function-pointer types
- * and the check value. The virtual keyboard's control functions (ZurazidVirtual...) are
- * exported by the same shipped library and declared at the end.
+ * and the check value. The virtual keyboard's control functions (ZurazidVirtual...) and the
+ * diagnosis (ZurazidDiagnose) are exported by the same shipped library and declared at the
+ * end.
  */
 #ifndef ZURAZID_ZURAZID_H
 #define ZURAZID_ZURAZID_H
@@ -205,6 +206,42 @@ ZURAZID_API int32_t ZurazidVirtualWriteCalls(void);
  * idle within timeoutMs. */
 ZURAZID_API int32_t ZurazidVirtualWaitIdle(int32_t timeoutMs);
 
+/* ---- Diagnosis -----------------------------------------------------------------------
+ * What the library sees of the system, for a self-check such as `radeructl diagnose`: the
+ * backend that answers and, for real keyboards, every HID collection of the keyboard's
+ * vendor and product with whether this process may open its node. Nothing is written to a
+ * keyboard and no unit of the program is touched. */
+
+#define ZURAZID_BACKEND_HIDAPI 1  /* real keyboards through hidapi */
+#define ZURAZID_BACKEND_VIRTUAL 2 /* the virtual keyboard (ZURAZID_VIRTUAL) */
+
+#define ZURAZID_MAX_INTERFACES 16
+#define ZURAZID_TEXT_SIZE 256
+
+typedef struct ZurazidInterfaceInfo {
+  uint16_t vendorId;
+  uint16_t productId;
+  int32_t interfaceNumber; /* -1 when the system does not say */
+  uint16_t usagePage;      /* of the top-level collection */
+  uint16_t usage;
+  int32_t openable;             /* 1 when this process may open the node for reading and writing */
+  int32_t openError;            /* when not: the system's error number (EACCES: no permission) */
+  char node[ZURAZID_TEXT_SIZE]; /* the hidraw node, NUL-terminated */
+} ZurazidInterfaceInfo;
+
+typedef struct ZurazidDiagnosis {
+  uint32_t size;                         /* set by the caller: sizeof(ZurazidDiagnosis) */
+  int32_t backend;                       /* ZURAZID_BACKEND_... */
+  char backendDetail[ZURAZID_TEXT_SIZE]; /* hidapi: its version; virtual: the image file */
+  int32_t interfaceCount; /* collections found; entries filled: at most ZURAZID_MAX_INTERFACES */
+  ZurazidInterfaceInfo interfaces[ZURAZID_MAX_INTERFACES];
+} ZurazidDiagnosis;
+
+/* Fills *out (out->size must be sizeof(ZurazidDiagnosis)); 1 when filled, 0 before Init or
+ * with a wrong size. The virtual keyboard lists no interfaces. */
+ZURAZID_API int32_t ZurazidDiagnose(ZurazidDiagnosis* out);
+typedef int32_t (*ZurazidDiagnoseFn)(ZurazidDiagnosis*);
+
 typedef int32_t (*ZurazidVirtualFaultFn)(int32_t, int32_t, int32_t);
 typedef int32_t (*ZurazidVirtualVoidFn)(void);
 typedef int32_t (*ZurazidVirtualConsumerFn)(uint32_t);
@@ -226,6 +263,10 @@ typedef int32_t (*ZurazidVirtualWaitIdleFn)(int32_t);
 ZURAZID_STATIC_ASSERT(sizeof(ZurazidUnit) == 16, "unit descriptor is 16 bytes");
 ZURAZID_STATIC_ASSERT(offsetof(ZurazidUnit, usagePage) == 8, "usage page at 8");
 ZURAZID_STATIC_ASSERT(offsetof(ZurazidUnit, reserved) == 12, "reserved at 12");
+ZURAZID_STATIC_ASSERT(sizeof(ZurazidInterfaceInfo) == 276, "interface record is 276 bytes");
+ZURAZID_STATIC_ASSERT(offsetof(ZurazidInterfaceInfo, node) == 20, "node at 20");
+ZURAZID_STATIC_ASSERT(offsetof(ZurazidDiagnosis, interfaceCount) == 264, "count at 264");
+ZURAZID_STATIC_ASSERT(offsetof(ZurazidDiagnosis, interfaces) == 268, "interfaces at 268");
 #if UINTPTR_MAX == UINT64_MAX
 ZURAZID_STATIC_ASSERT(offsetof(ZurazidEvent, request) == 8, "request at 8");
 ZURAZID_STATIC_ASSERT(offsetof(ZurazidRequest, data) == 8, "data at 8");

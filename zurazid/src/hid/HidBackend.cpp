@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "DiagnosisRecord.h"
 #include "Diagnostics.h"
 #include "hid/TimerWatch.h"
 
@@ -156,8 +157,13 @@ void HidBackend::WatchLoop() {
   }
 }
 
+std::vector<DeviceEntry> HidBackend::EnumerateNow() {
+  std::lock_guard lock(enumerateMutex_);
+  return transport_->Enumerate(kVendorId, kProductId);
+}
+
 void HidBackend::Rescan() {
-  std::vector<DeviceEntry> entries = transport_->Enumerate(kVendorId, kProductId);
+  std::vector<DeviceEntry> entries = EnumerateNow();
   std::vector<UnitPtr> retired;
   {
     std::lock_guard lock(mutex_);
@@ -266,6 +272,25 @@ int32_t HidBackend::DeleteRequest(int32_t unitId) {
 
 int32_t HidBackend::DeleteRequests(ZurazidCallback callback) {
   return requests_.RemoveAll(callback);
+}
+
+// A fresh enumeration, so that the answer shows the system as it is now.
+void HidBackend::DescribeInterfaces(ZurazidDiagnosis& out) {
+  const std::vector<DeviceEntry> entries = EnumerateNow();
+  out.interfaceCount = static_cast<int32_t>(entries.size());
+  const size_t filled = std::min<size_t>(entries.size(), ZURAZID_MAX_INTERFACES);
+  for (size_t i = 0; i < filled; ++i) {
+    const DeviceEntry& entry = entries[i];
+    ZurazidInterfaceInfo& info = out.interfaces[i];
+    info.vendorId = entry.vendorId;
+    info.productId = entry.productId;
+    info.interfaceNumber = entry.interfaceNumber;
+    info.usagePage = entry.usagePage;
+    info.usage = entry.usage;
+    info.openError = transport_->OpenError(entry.path);
+    info.openable = info.openError == 0 ? 1 : 0;
+    CopyText(info.node, entry.path);
+  }
 }
 
 }  // namespace zurazid::hid

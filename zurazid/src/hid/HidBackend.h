@@ -41,6 +41,7 @@ class HidBackend final : public Backend {
   int32_t SetFeature(const ZurazidUnit& unit, const uint8_t* data, uint32_t size) override;
   int32_t DeleteRequest(int32_t unitId) override;
   int32_t DeleteRequests(ZurazidCallback callback) override;
+  void DescribeInterfaces(ZurazidDiagnosis& out) override;
 
  private:
   struct OpenUnit {
@@ -64,6 +65,9 @@ class HidBackend final : public Backend {
   void ReadLoop(OpenUnit& unit);
   void WatchLoop();
   void Rescan();
+  // The watcher and a diagnosis may enumerate at once; hidapi's enumeration is not made
+  // for that.
+  std::vector<DeviceEntry> EnumerateNow();
   int32_t CountOf(UsagePair usage);
   static void Close(std::vector<UnitPtr>& units);
 
@@ -74,6 +78,7 @@ class HidBackend final : public Backend {
   // asked anything.
   std::mutex mutex_;
   std::vector<DeviceEntry> entries_;
+  std::mutex enumerateMutex_;  // serialises Enumerate on the transport
   std::vector<UnitPtr> units_;
   std::atomic<bool> stopping_{false};
   std::thread watcher_;

@@ -1,10 +1,12 @@
 // The transport over hidapi (hidraw) with hotplug events from a libudev monitor.
+#include <fcntl.h>
 #include <hidapi/hidapi.h>
 #include <libudev.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 
@@ -98,6 +100,15 @@ class HidapiTransport final : public Transport {
     return std::make_unique<HidapiHandle>(device);
   }
 
+  // hid_open_path opens the hidraw node read-write; the same open, closed at once, tells
+  // why it would fail (hidapi keeps only a text).
+  int OpenError(const std::string& path) override {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return errno;
+    ::close(fd);
+    return 0;
+  }
+
   // hidapi 0.13 has no call for it; the hidraw node's sysfs entry has it.
   std::vector<uint8_t> ReportDescriptor(const std::string& path) override {
     const auto slash = path.rfind('/');
@@ -115,6 +126,10 @@ class HidapiTransport final : public Transport {
 };
 
 }  // namespace
+
+const char* HidapiVersionText() {
+  return hid_version_str();
+}
 
 std::unique_ptr<Transport> MakeHidapiTransport() {
   if (hid_init() != 0) {

@@ -50,6 +50,9 @@ class Transport {
   virtual ~Transport() = default;
   virtual std::vector<DeviceEntry> Enumerate(uint16_t vendorId, uint16_t productId) = 0;
   virtual std::unique_ptr<DeviceHandle> Open(const std::string& path) = 0;
+  // 0 when this process may open the node at path for reading and writing, else the
+  // system's error number (EACCES when it lacks the permission). Opens nothing it keeps.
+  virtual int OpenError(const std::string& path) = 0;
   // The report descriptor of the interface at path; empty when it cannot be read.
   virtual std::vector<uint8_t> ReportDescriptor(const std::string& path) = 0;
   // Null when the system offers no hotplug events: the backend enumerates on a timer.
@@ -58,5 +61,7 @@ class Transport {
 
 // The transport over hidapi (hid_init already done) and libudev; null when hid_init fails.
 std::unique_ptr<Transport> MakeHidapiTransport();
+// The hidapi version the library runs with, for diagnosis.
+const char* HidapiVersionText();
 
 }  // namespace zurazid::hid
