@@ -53,8 +53,8 @@ expect "an option before the command" "$(offered --)" "$(echo --json --virtual -
 for command in $commands; do
   help=$("$radeructl" "$command" --help)
   # The options in the usage line and in the option table ("  --name VALUE").
-  options=$( (head -n 1 <<<"$help" | grep -o -- '--[a-z]\+' || true
-    sed -n 's/^  \(--[a-z]\+\).*/\1/p' <<<"$help") | without --json)
+  options=$( (head -n 1 <<<"$help" | grep -o -- '--[a-z][a-z-]*' || true
+    sed -n 's/^  \(--[a-z][a-z-]*\).*/\1/p' <<<"$help") | without --json)
   got=$(offered "$command" -- | tr ' ' '\n' | without --json --help)
   expect "$command's options" "$got" "$options"
 
