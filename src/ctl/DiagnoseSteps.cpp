@@ -483,7 +483,7 @@ DiagnoseStep NewStep(int number, std::string key, std::string title) {
 const std::vector<std::string>& UdevRuleCommands() {
   static const std::vector<std::string> commands = {
       "sudo cp packaging/70-raderu.rules /etc/udev/rules.d/",
-      "sudo udevadm control --reload && sudo udevadm trigger"};
+      "sudo udevadm control --reload-rules && sudo udevadm trigger --subsystem-match=hidraw"};
   return commands;
 }
 
