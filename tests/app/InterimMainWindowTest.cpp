@@ -30,7 +30,7 @@ TEST_F(InterimMainWindowTest, StartsHiddenAndAnswersOpenAndKill) {
   window.SetTrayAvailable(true);
   auto server = std::make_unique<InstanceServer>();
   const QString socket = QString::fromStdString((data / "VA77Z31U-test").string());
-  ASSERT_TRUE(server->Listen(socket));
+  ASSERT_EQ(server->Listen(socket), InstanceServer::ListenResult::kListening);
   window.SetInstanceMutex(std::move(server));
   ASSERT_EQ(window.OnInitDialog(), SkinStatus::kOk);
   EXPECT_EQ(window.size(), QSize(160, 90));
