@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QThread>
 #include <algorithm>
@@ -121,9 +122,8 @@ void InstanceServer::SetHandler(Handler handler) {
 }
 
 void InstanceServer::Close() {
+  // Connections stay: Close runs inside the KILL handler, whose reply is still to be sent.
   retry_.stop();
-  const auto sockets = findChildren<QLocalSocket*>(Qt::FindDirectChildrenOnly);
-  for (QLocalSocket* socket : sockets) socket->abort();
   CloseListener();
   lock_.Release();
 }
@@ -216,7 +216,9 @@ void InstanceServer::OnReadyRead(QLocalSocket* socket) {
     socket->deleteLater();
     return;
   }
+  const QPointer<QLocalSocket> alive(socket);
   const intptr_t result = handler_(message->message, message->wParam);
+  if (!alive || socket->state() != QLocalSocket::ConnectedState) return;
   const auto reply = EncodeInstanceReply(static_cast<uint32_t>(result));
   socket->write(reinterpret_cast<const char*>(reply.data()), reply.size());
   socket->flush();

@@ -54,7 +54,8 @@ class InstanceServer : public QObject {
   ListenResult Listen(const QString& path);
   // Messages that arrive before the handler is set wait for it.
   void SetHandler(Handler handler);
-  // Stops listening, removes the socket file and releases the lock.
+  // Stops listening, removes the socket file and releases the lock. Connections already
+  // accepted are answered still.
   void Close();
   bool IsListening() const { return listenFd_ >= 0; }
   int OpenConnections() const { return openConnections_; }
