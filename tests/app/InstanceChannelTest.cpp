@@ -13,6 +13,7 @@
 #include <cstring>
 #include <thread>
 
+#include "../support/ScopedEnv.h"
 #include "../support/TempDir.h"
 #include "platform/InstanceMessage.h"
 #include "platform/MainWindowLink.h"
@@ -261,10 +262,11 @@ TEST_F(InstanceChannelTest, IdlePeersAreBoundedAndDropped) {
 TEST(InstanceSocketPath, PerUserInTheRuntimeFolder) {
   test::TempDir runtime;
   std::filesystem::permissions(runtime.path(), std::filesystem::perms::owner_all);
-  const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
-  qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.path().string()));
-  const QString path = InstanceSocketPath(QStringLiteral("VA77Z31U"));
-  qputenv("XDG_RUNTIME_DIR", saved);
+  QString path;
+  {
+    const test::ScopedEnv runtimeDir("XDG_RUNTIME_DIR", runtime.path().c_str());
+    path = InstanceSocketPath(QStringLiteral("VA77Z31U"));
+  }
   EXPECT_EQ(path.toStdString(),
             (runtime / ("VA77Z31U-" + std::to_string(CurrentUserId()))).string());
 }

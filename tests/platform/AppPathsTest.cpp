@@ -30,6 +30,20 @@ TEST(AppPaths, EveryPathHangsOffTheExecutableFolder) {
   EXPECT_EQ(p.userColourPrefix, "/home/u/.local/share/Dedaziz/UserDengColor_");
 }
 
+TEST(ScopedEnv, PutsBackWhatWasThere) {
+  unsetenv("RADERU_TEST_VARIABLE");
+  {
+    const ScopedEnv set("RADERU_TEST_VARIABLE", "one");
+    EXPECT_STREQ(getenv("RADERU_TEST_VARIABLE"), "one");
+    {
+      const ScopedEnv removed("RADERU_TEST_VARIABLE", nullptr);
+      EXPECT_EQ(getenv("RADERU_TEST_VARIABLE"), nullptr);
+    }
+    EXPECT_STREQ(getenv("RADERU_TEST_VARIABLE"), "one");
+  }
+  EXPECT_EQ(getenv("RADERU_TEST_VARIABLE"), nullptr);
+}
+
 // Without HOME the home comes from the password database, never from a shared folder.
 TEST(AppPaths, WithoutHomeTheDataHomeIsInTheUsersHomeFromThePasswordDatabase) {
   const ScopedEnv home("HOME", nullptr);

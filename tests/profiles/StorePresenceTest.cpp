@@ -39,7 +39,9 @@ TEST_F(StorePresenceRuns, DetachAndAttachAgain) {
 TEST_F(StorePresenceRuns, NoOpeningWhenItWasSuppressed) {
   TheAppState().autoOpenDone = true;
   Start();
-  for (const WindowMessage& m : window.messages.Now()) EXPECT_NE(m.wParam, code::kOpen);
+  const std::vector<WindowMessage> messages = window.messages.Now();
+  ASSERT_FALSE(messages.empty()) << "the start reached the window";
+  for (const WindowMessage& m : messages) EXPECT_NE(m.wParam, code::kOpen);
 }
 
 TEST_F(StorePresenceRuns, UnreadableDefaultMapAndStateBlockKeepWhatWasThere) {
