@@ -13,6 +13,8 @@ std::filesystem::path WorkingFilePath() {
 
 bool EnsureUserFolder() {
   const AppPaths& paths = Paths();
+  // No home at all gives a relative folder: never one picked by the working directory.
+  if (!paths.userFolder.is_absolute()) return false;
   std::error_code ec;
   if (std::filesystem::exists(paths.userFolder, ec)) return IsOwnFolder(paths.userFolder);
   if (!CreateOwnFolder(paths.userFolder)) return false;

@@ -47,6 +47,15 @@ constexpr uid_t kSomeoneElse = 65534;
 #define SKIP_UNLESS_ROOT() \
   if (geteuid() != 0) GTEST_SKIP() << "needs root to give a folder to another user"
 
+TEST(UserFolderTest, AFolderWithoutAHomeIsNoFolder) {
+  TempDir dir;
+  StoreEnvironment environment(dir);
+  AppPaths paths = Paths();
+  FormUserPaths(paths, std::filesystem::path());  // neither HOME nor a password entry
+  SetAppPaths(paths);
+  EXPECT_FALSE(EnsureUserFolder());
+}
+
 TEST(UserFolderTest, CreatedOwnerOnly) {
   TempDir dir;
   StoreEnvironment environment(dir);
