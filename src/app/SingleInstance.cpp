@@ -1,6 +1,7 @@
 #include "app/SingleInstance.h"
 
 #include <QProcess>
+#include <vector>
 
 #include "app/AppState.h"
 #include "app/StartLog.h"
@@ -26,6 +27,13 @@ void SignalRunningInstance(const QString& socketPath, const std::string& exeName
   }
   const bool handled = SignalInstance(*connection, pid, kill, kAnswerTimeoutMs);
   qCDebug(lcStart) << what << "to process" << pid << (handled ? "handled" : "not delivered");
+}
+
+// Another copy of the program of this user is in the process list; this one does not count.
+bool OtherInstanceRuns(const std::string& exeName) {
+  std::vector<ProcessEntry> list = ReadProcessList();
+  std::erase_if(list, [](const ProcessEntry& e) { return e.pid == CurrentProcessId(); });
+  return FindInstanceProcess(list, exeName, CurrentUserId()) != 0;
 }
 
 }  // namespace
@@ -61,7 +69,7 @@ InstanceStep RunSingleInstanceStep(const StartOptions& options, const AppPaths& 
       break;
     case InstanceServer::ListenResult::kHeldElsewhere:
     case InstanceServer::ListenResult::kNoLock:
-      if (FindInstanceProcess(exeName) != 0) {
+      if (OtherInstanceRuns(exeName)) {
         SignalRunningInstance(socketPath, exeName, false);
         step.endProcess = true;
         return step;
