@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian 12 package that building, running and testing need.
-# Does nothing when all of them are present; uses sudo when not run as root.
+# Does nothing when all of them are present; uses sudo when not run as root. Without root and
+# without sudo it names the missing packages, says how to get them, and stops.
 set -euo pipefail
 
 packages=(
@@ -22,9 +23,22 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}"
 sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    cat >&2 <<EOF
+Missing packages: ${missing[*]}
+Installing them needs root, and this account is not root and has no sudo. Either
+  - ask someone with root on this machine to run:
+      apt-get update && apt-get install --no-install-recommends ${missing[*]}
+  - or become root yourself (su -) and run scripts/deps.sh,
+then run the script you started again. Nothing was built.
+EOF
+    exit 1
+  fi
+  sudo="sudo"
+fi
+echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
 $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -11,9 +11,10 @@ cd "$(dirname "$0")/.."
 
 scripts/deps.sh
 
-cmake --preset dev
-cmake --build --preset dev
-xvfb-run -a -s "-screen 0 1600x1000x24" ctest --preset dev
+# The ci preset is dev with warnings as errors, in a build folder of its own.
+cmake --preset ci
+cmake --build --preset ci
+xvfb-run -a -s "-screen 0 1600x1000x24" ctest --preset ci
 
 # The Debian package, made from the dev build tree, and its checks.
 scripts/package-check.sh build/dev

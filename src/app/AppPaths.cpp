@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/ExeFolder.h"
+#include "platform/UserHome.h"
 
 namespace raderu {
 namespace {
@@ -42,8 +43,12 @@ AppPaths FormAppPaths(const std::filesystem::path& executable) {
 std::filesystem::path DefaultDataHome() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
   if (xdg != nullptr && std::filesystem::path(xdg).is_absolute()) return xdg;
+  // Never a shared folder such as /tmp: without HOME the home is the password database's.
   const char* home = std::getenv("HOME");
-  return std::filesystem::path(home != nullptr ? home : "/tmp") / ".local" / "share";
+  std::filesystem::path base =
+      home != nullptr && std::filesystem::path(home).is_absolute() ? home : UserHomeFolder();
+  if (base.empty()) return {};
+  return base / ".local" / "share";
 }
 
 void FormUserPaths(AppPaths& paths, const std::filesystem::path& dataHome) {

@@ -1,6 +1,7 @@
 #include "app/SingleInstance.h"
 
 #include <QProcess>
+#include <vector>
 
 #include "app/AppState.h"
 #include "app/StartLog.h"
@@ -10,8 +11,30 @@
 namespace raderu {
 namespace {
 
-constexpr int kConnectTimeoutMs = 1000;
+// Long enough for a running instance that has just taken its lock to start listening.
+constexpr int kConnectTimeoutMs = 3000;
 constexpr int kAnswerTimeoutMs = 5000;
+
+// Sends OPEN or KILL to the instance that answers at socketPath. Its process id comes from
+// the socket's credentials, and it must be a running copy of the program of this user.
+void SignalRunningInstance(const QString& socketPath, const std::string& exeName, bool kill) {
+  const char* what = kill ? "KILL" : "OPEN";
+  auto connection = ConnectToInstance(socketPath, kConnectTimeoutMs);
+  const uint32_t pid = connection ? InstancePeerProcess(*connection) : 0;
+  if (pid == 0 || !IsInstanceProcess(ReadProcessList(), pid, exeName, CurrentUserId())) {
+    qCDebug(lcStart) << what << "not delivered: no running instance answers at" << socketPath;
+    return;
+  }
+  const bool handled = SignalInstance(*connection, pid, kill, kAnswerTimeoutMs);
+  qCDebug(lcStart) << what << "to process" << pid << (handled ? "handled" : "not delivered");
+}
+
+// Another copy of the program of this user is in the process list; this one does not count.
+bool OtherInstanceRuns(const std::string& exeName) {
+  std::vector<ProcessEntry> list = ReadProcessList();
+  std::erase_if(list, [](const ProcessEntry& e) { return e.pid == CurrentProcessId(); });
+  return FindInstanceProcess(list, exeName, CurrentUserId()) != 0;
+}
 
 }  // namespace
 
@@ -26,31 +49,33 @@ InstanceStep RunSingleInstanceStep(const StartOptions& options, const AppPaths& 
     // goes on.
     const uint32_t pid = FindInstanceProcess(exeName);
     if (pid != 0 && pid != CurrentProcessId()) {
-      auto connection = ConnectToInstance(socketPath, kConnectTimeoutMs);
-      const bool signalled = connection && SignalInstance(*connection, pid, true, kAnswerTimeoutMs);
-      qCDebug(lcStart) << "KILL to process" << pid << (signalled ? "handled" : "not delivered");
+      SignalRunningInstance(socketPath, exeName, true);
       step.endProcess = true;
       return step;
     }
   }
   if (options.start) TheAppState().autoOpenDone = true;
 
-  if (auto connection = ConnectToInstance(socketPath, kConnectTimeoutMs)) {
-    const uint32_t pid = FindInstanceProcess(exeName);
-    if (pid != 0) {
-      const bool signalled = SignalInstance(*connection, pid, false, kAnswerTimeoutMs);
-      qCDebug(lcStart) << "OPEN to process" << pid << (signalled ? "handled" : "not delivered");
-      step.endProcess = true;
-      return step;
-    }
-    qCDebug(lcStart) << "instance socket held by no running instance; starting without it";
-  } else {
-    auto server = std::make_unique<InstanceServer>();
-    if (server->Listen(socketPath)) {
+  // Taking the lock is the atomic "create the mutex": of two starts at the same moment
+  // exactly one gets it, and only that one touches the socket.
+  auto server = std::make_unique<InstanceServer>();
+  switch (server->Listen(socketPath)) {
+    case InstanceServer::ListenResult::kListening:
       step.instanceMutex = std::move(server);
-    } else {
-      qCDebug(lcStart) << "cannot listen at" << socketPath;
-    }
+      break;
+    case InstanceServer::ListenResult::kFailed:
+      qCDebug(lcStart) << "instance lock taken, but cannot listen at" << socketPath;
+      step.instanceMutex = std::move(server);
+      break;
+    case InstanceServer::ListenResult::kHeldElsewhere:
+    case InstanceServer::ListenResult::kNoLock:
+      if (OtherInstanceRuns(exeName)) {
+        SignalRunningInstance(socketPath, exeName, false);
+        step.endProcess = true;
+        return step;
+      }
+      qCDebug(lcStart) << "instance lock held by no running instance; starting without it";
+      break;
   }
   LaunchCompanion(paths.companionPath);
   return step;

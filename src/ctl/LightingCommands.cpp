@@ -85,10 +85,9 @@ void PrintLighting(Console& console, int profile, const LightingSettings& b) {
 // file back to the template (sent), then the default block.
 void RestoreDefaults(Lighting& lighting) {
   lighting.SelectEffect(1);
-  if (lighting.SupportsUserEffect()) {
-    EnsureUserFolder();
-    lighting.ResetUserFile();
-  }
+  // The user effect's file lives in the per-user folder; without a folder of our own it is
+  // left alone.
+  if (lighting.SupportsUserEffect() && EnsureUserFolder()) lighting.ResetUserFile();
   lighting.RestoreLightingDefaults();
 }
 

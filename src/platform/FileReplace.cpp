@@ -54,9 +54,12 @@ bool ReplaceFileContents(const std::filesystem::path& target, std::span<const ui
   const int fd = CreateTemporary(target, temporary);
   if (fd < 0) return false;
   bool ok = WriteAll(fd, bytes);
+  // Only the user's own file hands on its permissions (never the special bits): a file
+  // someone else planted there must not make ours readable or writable by others.
   struct stat existing {};
-  if (ok && ::stat(target.c_str(), &existing) == 0) {
-    ok = ::fchmod(fd, existing.st_mode & 07777) == 0;
+  if (ok && ::lstat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
+      existing.st_uid == ::geteuid()) {
+    ok = ::fchmod(fd, existing.st_mode & 0777) == 0;
   }
   if (synced) ok = ok && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;

@@ -14,8 +14,8 @@ enum class FileDurability { kSynced, kUnsynced };
 
 // Writes `bytes` into a new temporary file beside `target` and renames it over `target`.
 // On any failure (no room, no permission, an error while writing) the temporary file is
-// removed and `target` is left as it was. An existing target's permissions carry over to
-// the new file. True when `target` holds the bytes.
+// removed and `target` is left as it was. The permissions of an existing target that is
+// this user's own file carry over to the new file; otherwise it gets 0666 less the umask. True when `target` holds the bytes.
 bool ReplaceFileContents(const std::filesystem::path& target, std::span<const uint8_t> bytes,
                          FileDurability durability = FileDurability::kSynced);
 

@@ -1,7 +1,11 @@
 #include "platform/ProcessList.h"
 
 #include <charconv>
+#include <fstream>
+#include <sstream>
 #include <system_error>
+
+#include "platform/PeerCredentials.h"
 
 namespace raderu {
 namespace {
@@ -21,6 +25,28 @@ std::string ExecutableName(const std::filesystem::path& processFolder) {
     name.resize(name.size() - kDeleted.size());
   }
   return name;
+}
+
+// The effective user of the process: the second number of the "Uid:" line of its status.
+uint32_t ProcessUser(const std::filesystem::path& processFolder) {
+  std::ifstream status(processFolder / "status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (!line.starts_with("Uid:")) continue;
+    std::istringstream fields(line.substr(4));
+    uint64_t real = 0;
+    uint64_t effective = 0;
+    if (fields >> real >> effective && effective < kUnknownUser) {
+      return static_cast<uint32_t>(effective);
+    }
+    break;
+  }
+  return kUnknownUser;
+}
+
+bool Matches(const ProcessEntry& entry, std::string_view name, uint32_t uid) {
+  return uid != kUnknownUser && entry.uid == uid && !entry.exeName.empty() &&
+         EqualsIgnoringCase(entry.exeName, name);
 }
 
 }  // namespace
@@ -43,20 +69,29 @@ std::vector<ProcessEntry> ReadProcessList(const std::filesystem::path& procRoot)
     uint32_t pid = 0;
     const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), pid);
     if (error != std::errc() || end != name.data() + name.size()) continue;
-    list.push_back({pid, ExecutableName(entry.path())});
+    list.push_back({pid, ExecutableName(entry.path()), ProcessUser(entry.path())});
   }
   return list;
 }
 
-uint32_t FindInstanceProcess(const std::vector<ProcessEntry>& list, std::string_view name) {
+uint32_t FindInstanceProcess(const std::vector<ProcessEntry>& list, std::string_view name,
+                             uint32_t uid) {
   for (size_t i = 1; i < list.size(); ++i) {
-    if (!list[i].exeName.empty() && EqualsIgnoringCase(list[i].exeName, name)) return list[i].pid;
+    if (Matches(list[i], name, uid)) return list[i].pid;
   }
   return 0;
 }
 
 uint32_t FindInstanceProcess(std::string_view name) {
-  return FindInstanceProcess(ReadProcessList(), name);
+  return FindInstanceProcess(ReadProcessList(), name, CurrentUserId());
+}
+
+bool IsInstanceProcess(const std::vector<ProcessEntry>& list, uint32_t pid, std::string_view name,
+                       uint32_t uid) {
+  for (const ProcessEntry& entry : list) {
+    if (entry.pid == pid) return Matches(entry, name, uid);
+  }
+  return false;
 }
 
 }  // namespace raderu

@@ -16,8 +16,7 @@ namespace {
 // "No" to the switch question: back to what the working file holds. Without a known
 // profile the store stays as it is rather than being left without records.
 void RevertToWorkingFile(StoreContext& context) {
-  if (GetCurrentProfile(context.link) < 0) return;
-  EnsureUserFolder();
+  if (GetCurrentProfile(context.link) < 0 || !EnsureUserFolder()) return;
   std::lock_guard lock(StoreLock());
   LoadProfileFile(WorkingFilePath(), context.store);
 }
@@ -48,7 +47,7 @@ void SelectProfile(StoreContext& context, int profile) {
 }  // namespace
 
 bool SaveWorkingFile(StoreContext& context, bool takeLock) {
-  EnsureUserFolder();
+  if (!EnsureUserFolder()) return false;
   const std::filesystem::path working = WorkingFilePath();
   std::error_code ec;
   if (!std::filesystem::is_regular_file(working, ec)) return false;
@@ -66,9 +65,10 @@ int ApplyChanges(StoreContext& context) {
 }
 
 void ReloadStore(StoreContext& context, bool keepModified) {
-  EnsureUserFolder();
+  // Without a folder of our own nothing is written: the store starts empty instead.
+  const bool haveFolder = EnsureUserFolder();
   const std::filesystem::path working = WorkingFilePath();
-  const bool built = GetCurrentProfile(context.link) >= 0 &&
+  const bool built = haveFolder && GetCurrentProfile(context.link) >= 0 &&
                      BuildProfileFileFromKeyboard(working, context.link) == 1;
   {
     std::lock_guard lock(StoreLock());

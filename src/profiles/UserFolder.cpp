@@ -3,6 +3,7 @@
 #include "app/AppPaths.h"
 #include "lighting/KeyColorFile.h"
 #include "platform/TextFormat.h"
+#include "platform/UserHome.h"
 
 namespace raderu {
 
@@ -12,10 +13,11 @@ std::filesystem::path WorkingFilePath() {
 
 bool EnsureUserFolder() {
   const AppPaths& paths = Paths();
+  // No home at all gives a relative folder: never one picked by the working directory.
+  if (!paths.userFolder.is_absolute()) return false;
   std::error_code ec;
-  if (std::filesystem::is_directory(paths.userFolder, ec)) return true;
-  std::filesystem::create_directories(paths.userFolder, ec);
-  if (ec || !std::filesystem::is_directory(paths.userFolder, ec)) return false;
+  if (std::filesystem::exists(paths.userFolder, ec)) return IsOwnFolder(paths.userFolder);
+  if (!CreateOwnFolder(paths.userFolder)) return false;
   // A lighting file that cannot be copied is left to the lighting side's defaults.
   CreateUserColourFiles();
   return true;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <thread>
 
+#include "../support/ScopedEnv.h"
 #include "../support/TempDir.h"
 #include "platform/InstanceMessage.h"
 #include "platform/MainWindowLink.h"
@@ -31,7 +33,7 @@ class InstanceChannelTest : public testing::Test {
   InstanceChannelTest() : path(QString::fromStdString((dir / "VA77Z31U-test").string())) {}
 
   void Serve(InstanceServer& server) {
-    ASSERT_TRUE(server.Listen(path));
+    ASSERT_EQ(server.Listen(path), InstanceServer::ListenResult::kListening);
     server.SetHandler([this](uint32_t message, uint32_t wParam) {
       handled.push_back({message, wParam});
       return intptr_t{7};
@@ -71,8 +73,10 @@ TEST_F(InstanceChannelTest, NothingIsSignalledWhenTheSocketBelongsToAnotherProce
   InstanceServer server;
   Serve(server);
   EXPECT_FALSE(SignalFromAnotherThread(CurrentProcessId() + 1, false));
-  QTest::qWait(50);
-  EXPECT_TRUE(handled.empty());
+  // The sentinel: a message to the right process, handled after anything sent before it.
+  EXPECT_TRUE(SignalFromAnotherThread(CurrentProcessId(), true));
+  ASSERT_EQ(handled.size(), 1u);
+  EXPECT_EQ(handled[0].message, msg::kKill);
 }
 
 TEST_F(InstanceChannelTest, PeersOfAnotherUserAreRefused) {
@@ -80,8 +84,8 @@ TEST_F(InstanceChannelTest, PeersOfAnotherUserAreRefused) {
   Serve(server);
   QSignalSpy refused(&server, &InstanceServer::peerRefused);
   SignalFromAnotherThread(CurrentProcessId(), true);
+  // Refused at accepting, before a byte is read: nothing can reach the handler after this.
   EXPECT_TRUE(QTest::qWaitFor([&] { return refused.count() == 1; }, 3000));
-  QTest::qWait(50);
   EXPECT_TRUE(handled.empty());
 }
 
@@ -132,13 +136,137 @@ TEST_F(InstanceChannelTest, ClosingReleasesTheSocket) {
   EXPECT_EQ(ConnectToInstance(path, 500), nullptr);
 }
 
+// A raw peer socket connected to path, or -1.
+int ConnectRaw(const QString& path) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.toLocal8Bit().constData(), sizeof(address.sun_path) - 1);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+TEST_F(InstanceChannelTest, ASecondServerFindsTheLockHeldAndLeavesTheSocketAlone) {
+  InstanceServer first;
+  Serve(first);
+  InstanceServer second;
+  EXPECT_EQ(second.Listen(path), InstanceServer::ListenResult::kHeldElsewhere);
+  EXPECT_FALSE(second.IsListening());
+  EXPECT_TRUE(SignalFromAnotherThread(CurrentProcessId(), false));
+  EXPECT_EQ(handled.size(), 1u);
+  first.Close();
+  EXPECT_EQ(second.Listen(path), InstanceServer::ListenResult::kListening);
+}
+
+TEST_F(InstanceChannelTest, MessagesBeforeTheHandlerWaitForIt) {
+  InstanceServer server;
+  ASSERT_EQ(server.Listen(path), InstanceServer::ListenResult::kListening);
+  std::atomic<int> outcome{-1};
+  std::thread later([&] {
+    auto connection = ConnectToInstance(path, 2000);
+    outcome = connection && SignalInstance(*connection, CurrentProcessId(), false, 3000) ? 1 : 0;
+  });
+  // The sentinel: the server holds the message's connection without a handler to give it to.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return server.OpenConnections() == 1; }, 3000));
+  EXPECT_EQ(outcome, -1);
+  server.SetHandler([this](uint32_t message, uint32_t wParam) {
+    handled.push_back({message, wParam});
+    return intptr_t{7};
+  });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return outcome != -1; }, 5000));
+  later.join();
+  EXPECT_EQ(outcome, 1);
+  EXPECT_EQ(handled.size(), 1u);
+}
+
+TEST_F(InstanceChannelTest, NoReplyIsNotADeliveredMessage) {
+  // A server of this process that takes the message and never answers.
+  const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.toLocal8Bit().constData(), sizeof(address.sun_path) - 1);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  ASSERT_EQ(listen(listener, 1), 0);
+  auto connection = ConnectToInstance(path, 2000);
+  ASSERT_NE(connection, nullptr);
+  const int accepted = accept(listener, nullptr, nullptr);
+  ASSERT_GE(accepted, 0);
+  EXPECT_FALSE(SignalInstance(*connection, CurrentProcessId(), false, 300));
+  std::array<uint8_t, kInstanceMessageSize> bytes{};
+  EXPECT_EQ(read(accepted, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  close(accepted);
+  close(listener);
+}
+
+TEST_F(InstanceChannelTest, ServerKeepsListeningAfterAcceptingFails) {
+  InstanceServer server;
+  Serve(server);
+  QSignalSpy paused(&server, &InstanceServer::acceptPaused);
+  // Use up every descriptor the process may have, with peers waiting to be accepted.
+  std::vector<int> peers;
+  for (int i = 0; i < 3; ++i) peers.push_back(ConnectRaw(path));
+  ASSERT_EQ(std::count(peers.begin(), peers.end(), -1), 0);
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  const int lowestFree = dup(0);
+  close(lowestFree);
+  rlimit tight = saved;
+  tight.rlim_cur = static_cast<rlim_t>(lowestFree);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+  const bool sawFailure = QTest::qWaitFor([&] { return paused.count() > 0; }, 3000);
+  setrlimit(RLIMIT_NOFILE, &saved);
+  EXPECT_TRUE(sawFailure);
+  for (int fd : peers) close(fd);
+
+  EXPECT_TRUE(server.IsListening());
+  EXPECT_TRUE(SignalFromAnotherThread(CurrentProcessId(), false));
+  EXPECT_EQ(handled.size(), 1u);
+}
+
+TEST_F(InstanceChannelTest, IdlePeersAreBoundedAndDropped) {
+  InstanceServer server;
+  Serve(server);
+  std::vector<int> peers;
+  for (int i = 0; i < InstanceServer::kMaxConnections + 4; ++i) peers.push_back(ConnectRaw(path));
+  int most = 0;
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        most = std::max(most, server.OpenConnections());
+        return most == InstanceServer::kMaxConnections;
+      },
+      3000));
+  // A real message gets through once the silent peers have been dropped.
+  std::atomic<int> outcome{-1};
+  std::thread later([&] {
+    auto connection = ConnectToInstance(path, 6000);
+    outcome = connection && SignalInstance(*connection, CurrentProcessId(), false, 8000) ? 1 : 0;
+  });
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        most = std::max(most, server.OpenConnections());
+        return outcome != -1;
+      },
+      15000));
+  later.join();
+  EXPECT_EQ(outcome, 1);
+  EXPECT_EQ(most, InstanceServer::kMaxConnections);
+  EXPECT_EQ(handled.size(), 1u);
+  for (int fd : peers) {
+    if (fd >= 0) close(fd);
+  }
+}
+
 TEST(InstanceSocketPath, PerUserInTheRuntimeFolder) {
   test::TempDir runtime;
   std::filesystem::permissions(runtime.path(), std::filesystem::perms::owner_all);
-  const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
-  qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.path().string()));
-  const QString path = InstanceSocketPath(QStringLiteral("VA77Z31U"));
-  qputenv("XDG_RUNTIME_DIR", saved);
+  QString path;
+  {
+    const test::ScopedEnv runtimeDir("XDG_RUNTIME_DIR", runtime.path().c_str());
+    path = InstanceSocketPath(QStringLiteral("VA77Z31U"));
+  }
   EXPECT_EQ(path.toStdString(),
             (runtime / ("VA77Z31U-" + std::to_string(CurrentUserId()))).string());
 }

@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "../support/ScopedEnv.h"
 #include "AppFixture.h"
 #include "app/AppState.h"
 #include "platform/MainWindowLink.h"
@@ -16,12 +17,12 @@ class InterimMainWindowTest : public testing::Test {
  protected:
   InterimMainWindowTest() {
     test::WriteMainSkin(program.path());
-    setenv("XDG_DATA_HOME", (data / "share").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (data / "config").c_str(), 1);
     paths = FormAppPaths(program / "Raderu");
   }
 
   test::TempDir program, data;
+  test::ScopedEnv dataHome{"XDG_DATA_HOME", (data / "share").c_str()};
+  test::ScopedEnv configHome{"XDG_CONFIG_HOME", (data / "config").c_str()};
   AppPaths paths;
 };
 
@@ -30,7 +31,7 @@ TEST_F(InterimMainWindowTest, StartsHiddenAndAnswersOpenAndKill) {
   window.SetTrayAvailable(true);
   auto server = std::make_unique<InstanceServer>();
   const QString socket = QString::fromStdString((data / "VA77Z31U-test").string());
-  ASSERT_TRUE(server->Listen(socket));
+  ASSERT_EQ(server->Listen(socket), InstanceServer::ListenResult::kListening);
   window.SetInstanceMutex(std::move(server));
   ASSERT_EQ(window.OnInitDialog(), SkinStatus::kOk);
   EXPECT_EQ(window.size(), QSize(160, 90));

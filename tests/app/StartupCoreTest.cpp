@@ -8,6 +8,7 @@
 #include "../support/TempDir.h"
 #include "app/StartOptions.h"
 #include "platform/ExeFolder.h"
+#include "platform/InstanceLock.h"
 #include "platform/InstanceMessage.h"
 #include "platform/MainWindowLink.h"
 #include "platform/PeerCredentials.h"
@@ -16,16 +17,47 @@
 namespace raderu {
 namespace {
 
+constexpr uint32_t kMe = 1000;
+
 TEST(FindInstanceProcess, FirstMatchFromTheSecondEntryIgnoringCase) {
+  const std::vector<ProcessEntry> list = {{1, "Raderu", kMe},
+                                          {40, "bash", kMe},
+                                          {52, "", kMe},
+                                          {77, "RADERU", kMe},
+                                          {90, "raderu", kMe}};
+  EXPECT_EQ(FindInstanceProcess(list, "Raderu", kMe), 77u);  // entry 0 is never looked at
+  EXPECT_EQ(FindInstanceProcess(list, "raderu", kMe), 77u);
+  EXPECT_EQ(FindInstanceProcess(list, "bash", kMe), 40u);
+  EXPECT_EQ(FindInstanceProcess(list, "Rader", kMe), 0u);
+  EXPECT_EQ(FindInstanceProcess(list, "", kMe), 0u);  // unreadable names never match
+  EXPECT_EQ(FindInstanceProcess({{5, "Raderu", kMe}}, "Raderu", kMe), 0u);
+  EXPECT_EQ(FindInstanceProcess({}, "Raderu", kMe), 0u);
+}
+
+TEST(FindInstanceProcess, OnlyTheSameUsersCopiesCount) {
+  const std::vector<ProcessEntry> list = {{1, "init", 0},
+                                          {30, "Raderu", 0},
+                                          {40, "Raderu", kMe + 1},
+                                          {50, "Raderu", kUnknownUser},
+                                          {60, "Raderu", kMe}};
+  EXPECT_EQ(FindInstanceProcess(list, "Raderu", kMe), 60u);
+  EXPECT_EQ(FindInstanceProcess(list, "Raderu", kMe + 1), 40u);
+  EXPECT_EQ(FindInstanceProcess(list, "Raderu", kUnknownUser), 0u);
+  EXPECT_FALSE(FindInstanceProcess(std::vector<ProcessEntry>(list.begin(), list.begin() + 4),
+                                   "Raderu", kMe));
+}
+
+TEST(IsInstanceProcess, TheProcessMustBeThisUsersCopyOfTheProgram) {
   const std::vector<ProcessEntry> list = {
-      {1, "Raderu"}, {40, "bash"}, {52, ""}, {77, "RADERU"}, {90, "raderu"}};
-  EXPECT_EQ(FindInstanceProcess(list, "Raderu"), 77u);  // entry 0 is never looked at
-  EXPECT_EQ(FindInstanceProcess(list, "raderu"), 77u);
-  EXPECT_EQ(FindInstanceProcess(list, "bash"), 40u);
-  EXPECT_EQ(FindInstanceProcess(list, "Rader"), 0u);
-  EXPECT_EQ(FindInstanceProcess(list, ""), 0u);  // unreadable names never match
-  EXPECT_EQ(FindInstanceProcess({{5, "Raderu"}}, "Raderu"), 0u);
-  EXPECT_EQ(FindInstanceProcess({}, "Raderu"), 0u);
+      {1, "init", 0}, {40, "Raderu", kMe + 1}, {60, "raderu", kMe}, {70, "bash", kMe}};
+  struct Case {
+    uint32_t pid;
+    bool expected;
+  };
+  for (const Case c : {Case{60, true}, Case{40, false}, Case{70, false}, Case{99, false},
+                       Case{1, false}}) {
+    EXPECT_EQ(IsInstanceProcess(list, c.pid, "Raderu", kMe), c.expected) << c.pid;
+  }
 }
 
 TEST(ReadProcessList, NamesComeFromEachProcessExecutable) {
@@ -33,6 +65,9 @@ TEST(ReadProcessList, NamesComeFromEachProcessExecutable) {
   auto addProcess = [&](const std::string& pid, const std::string& exe) {
     std::filesystem::create_directory(proc / pid);
     if (!exe.empty()) std::filesystem::create_symlink(exe, proc / pid / "exe");
+    test::WriteFile(proc / pid / "status",
+                    "Name:\tx\nUmask:\t0022\nUid:\t" + std::to_string(1000 + pid.size()) +
+                        "\t" + pid + "\t0\t0\nGid:\t0\t0\t0\t0\n");
   };
   addProcess("1", "/sbin/init");
   addProcess("431", "/opt/raderu/Raderu");
@@ -49,6 +84,8 @@ TEST(ReadProcessList, NamesComeFromEachProcessExecutable) {
   EXPECT_EQ(list[1].exeName, "Raderu");
   EXPECT_EQ(list[2].exeName, "Raderu");
   EXPECT_EQ(list[3].exeName, "");
+  EXPECT_EQ(list[1].uid, 431u);  // the effective user, the second number
+  EXPECT_EQ(list[3].uid, 433u);
   EXPECT_TRUE(ReadProcessList(proc / "absent").empty());
 }
 
@@ -58,6 +95,35 @@ TEST(ReadProcessList, TheRealListHoldsThisProcess) {
                                  [](const ProcessEntry& e) { return e.pid == CurrentProcessId(); });
   ASSERT_NE(self, list.end());
   EXPECT_EQ(self->exeName, ExecutablePath().filename().string());
+  EXPECT_EQ(self->uid, CurrentUserId());
+}
+
+TEST(InstanceLock, OneHolderAtATimeUntilReleased) {
+  test::TempDir dir;
+  const std::filesystem::path path = dir / "VA77Z31U-1000.lock";
+  InstanceLock first;
+  InstanceLock second;
+  ASSERT_EQ(first.Take(path), InstanceLock::Result::kTaken);
+  EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(second.Take(path), InstanceLock::Result::kHeldElsewhere);
+  EXPECT_FALSE(second.IsHeld());
+  InstanceLock moved = std::move(first);
+  EXPECT_EQ(second.Take(path), InstanceLock::Result::kHeldElsewhere);
+  moved.Release();
+  EXPECT_EQ(second.Take(path), InstanceLock::Result::kTaken);
+}
+
+TEST(InstanceLock, ALinkOrFolderPlantedAtItsPlaceIsNotUsed) {
+  test::TempDir dir;
+  test::WriteFile(dir / "target", "");
+  std::filesystem::create_symlink(dir / "target", dir / "link.lock");
+  std::filesystem::create_directory(dir / "folder.lock");
+  InstanceLock lock;
+  EXPECT_EQ(lock.Take(dir / "link.lock"), InstanceLock::Result::kFailed);
+  EXPECT_EQ(lock.Take(dir / "folder.lock"), InstanceLock::Result::kFailed);
+  EXPECT_EQ(lock.Take(dir / "absent" / "x.lock"), InstanceLock::Result::kFailed);
+  EXPECT_FALSE(lock.IsHeld());
 }
 
 TEST(StartOptions, BothOptionsIgnoringCaseAndNothingElse) {

@@ -5,6 +5,7 @@
 
 #include <QProcess>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -151,16 +152,66 @@ TEST_F(StartupProcessTest, ASocketLeftByACrashDoesNotStopTheNextStart) {
 
 TEST_F(StartupProcessTest, TheCompanionIsLaunchedOnceFromTheProgramFolder) {
   const std::filesystem::path marker = home / "companion-started";
-  test::WriteFile(program / "Vizirud", "#!/bin/sh\necho started >> \"$RADERU_TEST_MARKER\"\n");
+  test::WriteFile(program / "Vizirud",
+                  "#!/bin/sh\necho \"started $RADERU_TEST_TAG\" >> \"$RADERU_TEST_MARKER\"\n");
   std::filesystem::permissions(program / "Vizirud", std::filesystem::perms::owner_all);
   env.insert("RADERU_TEST_MARKER", QString::fromStdString(marker.string()));
 
+  env.insert("RADERU_TEST_TAG", "first");
   QProcess* first = StartInstance();
   EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(marker); }, kStartMs));
+  env.insert("RADERU_TEST_TAG", "second");
   EXPECT_EQ(Run({}), 0);  // the second start ends before the companion step
-  QTest::qWait(300);
-  EXPECT_EQ(test::ReadFile(marker), "started\n");
   EndInstance(first);
+  // The sentinel: a companion that a later instance launches. Had the second start launched
+  // one, it would have been started well before this one.
+  env.insert("RADERU_TEST_TAG", "third");
+  QProcess* third = StartInstance();
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return test::ReadFile(marker).find("third") != std::string::npos; }, kStartMs));
+  EXPECT_EQ(test::ReadFile(marker), "started first\nstarted third\n");
+  EndInstance(third);
+}
+
+// Starts at the same moment: exactly one becomes the instance and the others bring it
+// forward. Without the lock each could find no socket, and all would listen.
+TEST_F(StartupProcessTest, StartsAtTheSameMomentLeaveOneInstance) {
+  constexpr int kStarts = 4;
+  std::vector<QProcess*> started;
+  for (int i = 0; i < kStarts; ++i) started.push_back(Start({}));
+  // The instance runs on; every other start ends.
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        return std::count_if(started.begin(), started.end(), [](QProcess* p) {
+                 return p->state() == QProcess::NotRunning;
+               }) == kStarts - 1;
+      },
+      kStartMs * 2));
+  QProcess* instance = nullptr;
+  std::vector<QString> endedErrors;
+  for (QProcess* p : started) {
+    if (p->state() != QProcess::NotRunning) {
+      instance = p;
+      continue;
+    }
+    EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p->exitCode(), 0);
+    endedErrors.push_back(QString::fromLocal8Bit(p->readAllStandardError()));
+  }
+  ASSERT_NE(instance, nullptr);
+  ASSERT_EQ(endedErrors.size(), static_cast<size_t>(kStarts - 1));
+  for (const QString& errors : endedErrors) {
+    EXPECT_TRUE(errors.contains(
+        QStringLiteral("OPEN to process %1 handled").arg(instance->processId())))
+        << errors.toStdString();
+  }
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        startErrors += QString::fromLocal8Bit(instance->readAllStandardError());
+        return startErrors.contains("INIT handled");
+      },
+      kStartMs));
+  EndInstance(instance);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QTest>
 #include <QThread>
 #include <atomic>
@@ -62,16 +63,25 @@ TEST_F(WindowLinkTest, PostIsQueuedInOrder) {
   EXPECT_EQ(deliveries[0].wParam, 1178u);
   EXPECT_EQ(deliveries[1].wParam, 1179u);
   EXPECT_EQ(deliveries[2].message, 0x5045u);
+  ASSERT_FALSE(deliveries.empty());
   for (const Delivery& d : deliveries) EXPECT_TRUE(d.onWindowThread);
+}
+
+// Posted events run in order: once an event posted after them has run, so have they.
+void WaitForEventsPostedSoFar() {
+  bool sentinel = false;
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(), [&] { sentinel = true; }, Qt::QueuedConnection);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return sentinel; }, 5000));
 }
 
 TEST_F(WindowLinkTest, NothingReachesAWindowThatIsGone) {
   link.Post(0x28D1, 1178, 3);
   window.reset();
-  QTest::qWait(20);
+  WaitForEventsPostedSoFar();
   EXPECT_EQ(link.Send(0x5452, 1, 2), 0);
   link.Post(0x28D1, 1178, 3);
-  QTest::qWait(20);
+  WaitForEventsPostedSoFar();
   EXPECT_TRUE(deliveries.empty());
 }
 

@@ -66,18 +66,19 @@ const std::filesystem::path& SharedProgramFolder() {
   return folder.path();
 }
 
-KeyboardImage::KeyboardImage(const std::filesystem::path& image) {
-  ::setenv("ZURAZID_VIRTUAL", image.c_str(), 1);
+KeyboardImage::KeyboardImage(const std::filesystem::path& image)
+    : virtualImage_("ZURAZID_VIRTUAL", image.c_str()) {
   EXPECT_EQ(link_.Load(DeviceLibraryPath()), LinkLoadResult::kReady);
   controls_.ResolveFrom(link_);
   link_.OpenUnits();
 }
 
 KeyboardImage::~KeyboardImage() {
-  if (controls_.WaitIdle != nullptr) controls_.WaitIdle(5000);
+  if (controls_.WaitIdle != nullptr) {
+    EXPECT_EQ(controls_.WaitIdle(5000), 1) << "the keyboard did not become idle";
+  }
   link_.EndLibrary();
   link_.WaitForNotificationThreads();
-  ::unsetenv("ZURAZID_VIRTUAL");
 }
 
 CtlTest::CtlTest() {

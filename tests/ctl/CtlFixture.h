@@ -41,6 +41,7 @@ class KeyboardImage {
   CDeviceLink& Link() { return link_; }
 
  private:
+  ScopedEnv virtualImage_;  // set before the library is loaded, put back after it has ended
   CDeviceLink link_{kTestTiming};
   VirtualControls controls_;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/ScopedEnv.h"
 #include "../support/TempDir.h"
 #include "device/DeviceLink.h"
 #include "platform/ExeFolder.h"
@@ -40,10 +41,12 @@ TEST(DeviceLibrary, LoadingFailuresAreResultsTheCallerSees) {
 TEST(DeviceLibrary, TheVirtualKeyboardOfAFileThatIsNoImageIsNotReady) {
   test::TempDir dir;
   test::WriteFile(dir / "keyboard.img", "not an image");
-  ::setenv("ZURAZID_VIRTUAL", (dir / "keyboard.img").c_str(), 1);
   LinkFunctions functions;
-  EXPECT_EQ(LoadDeviceLibrary(BinFile("libZurazid.so"), functions), LinkLoadResult::kInitFailed);
-  ::unsetenv("ZURAZID_VIRTUAL");
+  {
+    const test::ScopedEnv image("ZURAZID_VIRTUAL", (dir / "keyboard.img").c_str());
+    EXPECT_EQ(LoadDeviceLibrary(BinFile("libZurazid.so"), functions),
+              LinkLoadResult::kInitFailed);
+  }
   EXPECT_EQ(functions.Init, nullptr);
   EXPECT_EQ(test::ReadFile(dir / "keyboard.img"), "not an image");
 }

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <cstdlib>
 #include <vector>
 
+#include "../support/ScopedEnv.h"
 #include "../support/TempDir.h"
 #include "device/DeviceLink.h"
 #include "platform/ExeFolder.h"
@@ -76,7 +78,7 @@ struct VirtualControls {
 class VirtualKeyboardTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ::setenv("ZURAZID_VIRTUAL", ImagePath().c_str(), 1);
+    virtualImage_.emplace("ZURAZID_VIRTUAL", ImagePath().c_str());
     ASSERT_EQ(link.Load(DeviceLibraryPath()), LinkLoadResult::kReady);
     keyboard.ResolveFrom(link);
     link.OpenUnits();
@@ -84,9 +86,10 @@ class VirtualKeyboardTest : public ::testing::Test {
   void TearDown() override {
     link.EndLibrary();
     link.WaitForNotificationThreads();
-    ::unsetenv("ZURAZID_VIRTUAL");
+    virtualImage_.reset();
   }
   std::filesystem::path ImagePath() const { return dir / "keyboard.img"; }
+  std::optional<ScopedEnv> virtualImage_;
 
   TempDir dir;
   CDeviceLink link{kTestTiming};

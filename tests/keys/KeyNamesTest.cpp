@@ -88,8 +88,10 @@ TEST_F(KeyNamesTest, TheUnknownKeyFormatIsOutsideInput) {
   // 252 + 8 units formatted, cut to 259.
   WriteEnglish("UNKNOWN_KEY=" + std::string(252, 'k') + "%08d\n");
   EXPECT_EQ(KeyName(0x064), std::u16string(252, u'k') + u"0000010");
+  // A string conversion of the number converts the number it has; the conversions without an
+  // argument print nothing.
   WriteEnglish("UNKNOWN_KEY=Key %s %s %d\n");
-  EXPECT_NO_FATAL_FAILURE(KeyName(0x064));
+  EXPECT_EQ(KeyName(0x064), u"Key 100  ");
   WriteEnglish("");
   EXPECT_EQ(KeyName(0x064), u"#Error");
 }

@@ -2,8 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
+#include "../support/ScopedEnv.h"
+#include "platform/UserHome.h"
+
 namespace raderu {
 namespace {
+
+using test::ScopedEnv;
 
 TEST(AppPaths, EveryPathHangsOffTheExecutableFolder) {
   AppPaths p = FormAppPaths("/opt/raderu/Raderu");
@@ -22,8 +30,36 @@ TEST(AppPaths, EveryPathHangsOffTheExecutableFolder) {
   EXPECT_EQ(p.userColourPrefix, "/home/u/.local/share/Dedaziz/UserDengColor_");
 }
 
+TEST(ScopedEnv, PutsBackWhatWasThere) {
+  unsetenv("RADERU_TEST_VARIABLE");
+  {
+    const ScopedEnv set("RADERU_TEST_VARIABLE", "one");
+    EXPECT_STREQ(getenv("RADERU_TEST_VARIABLE"), "one");
+    {
+      const ScopedEnv removed("RADERU_TEST_VARIABLE", nullptr);
+      EXPECT_EQ(getenv("RADERU_TEST_VARIABLE"), nullptr);
+    }
+    EXPECT_STREQ(getenv("RADERU_TEST_VARIABLE"), "one");
+  }
+  EXPECT_EQ(getenv("RADERU_TEST_VARIABLE"), nullptr);
+}
+
+// Without HOME the home comes from the password database, never from a shared folder.
+TEST(AppPaths, WithoutHomeTheDataHomeIsInTheUsersHomeFromThePasswordDatabase) {
+  const ScopedEnv home("HOME", nullptr);
+  const ScopedEnv xdg("XDG_DATA_HOME", nullptr);
+  const passwd* entry = getpwuid(geteuid());
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(UserHomeFolder(), entry->pw_dir);
+  EXPECT_EQ(DefaultDataHome(), std::filesystem::path(entry->pw_dir) / ".local" / "share");
+  EXPECT_FALSE(DefaultDataHome().string().starts_with("/tmp"));
+  const ScopedEnv relative("HOME", "somewhere");
+  EXPECT_EQ(DefaultDataHome(), std::filesystem::path(entry->pw_dir) / ".local" / "share");
+}
+
 TEST(AppPaths, DataHomeFollowsXdgOnlyWhenAbsolute) {
-  setenv("HOME", "/home/u", 1);
+  const ScopedEnv savedHome("HOME", "/home/u");
+  const ScopedEnv savedXdg("XDG_DATA_HOME", nullptr);
   setenv("XDG_DATA_HOME", "/data", 1);
   EXPECT_EQ(DefaultDataHome(), "/data");
   setenv("XDG_DATA_HOME", "relative", 1);

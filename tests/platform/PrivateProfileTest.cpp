@@ -91,10 +91,12 @@ TEST(PrivateProfile, TrimmingQuotesCommentsDuplicatesAndEmptyNames) {
       {"\xEF\xBB\xBF[s]\nk=bom\n", u"s", u"k", u"bom"},
       {"[s]\n\tk\t=\tv\t\n", u"s", u"k", u"v"},
   };
+  // A file of its own for each case: what the cache holds of one never stands in for another.
+  int number = 0;
   for (const auto& c : cases) {
-    WriteFile(dir / "c.ini", c.file);
-    EXPECT_EQ(Get(dir / "c.ini", c.section, c.key).value, c.expected) << c.file;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const auto file = dir / ("c" + std::to_string(number++) + ".ini");
+    WriteFile(file, c.file);
+    EXPECT_EQ(Get(file, c.section, c.key).value, c.expected) << c.file;
   }
 }
 

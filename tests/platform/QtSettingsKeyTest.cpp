@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/ScopedEnv.h"
 #include "../support/TempDir.h"
 
 namespace raderu {
@@ -9,7 +10,7 @@ namespace {
 
 TEST(QtSettingsKey, DwordsRoundTripAndForeignValuesAreNotDwords) {
   test::TempDir dir;
-  setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
+  const test::ScopedEnv config("XDG_CONFIG_HOME", dir.path().c_str());
   {
     QtSettingsKey key;
     EXPECT_FALSE(key.ReadDword(u"dwLanguageId").has_value());

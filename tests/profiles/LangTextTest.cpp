@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <list>
+
+#include "../support/ScopedEnv.h"
 #include "../support/TempDir.h"
 #include "app/AppPaths.h"
 #include "app/AppState.h"
@@ -11,6 +14,7 @@ namespace raderu {
 namespace {
 
 using test::TempDir;
+using test::ScopedEnv;
 using test::WriteFile;
 
 class LangTextTest : public ::testing::Test {
@@ -19,13 +23,19 @@ class LangTextTest : public ::testing::Test {
     AppPaths paths = FormAppPaths(dir_ / "Raderu");
     SetAppPaths(paths);
     TheAppState().settingsKey = &settings_;
-    for (const char* v : {"LC_ALL", "LC_MESSAGES", "LANG"}) unsetenv(v);
+    for (const char* v : {"LC_ALL", "LC_MESSAGES", "LANG"}) locale_.emplace_back(v, nullptr);
     WriteFile(dir_ / "Lang0409.ini",
               "[TEXT]\nMAIN_CAPTION=Keyboard settings\nEMPTY=\nLONG=" + std::string(300, 'x') +
                   "\n[LIGHT]\nSpeed=Speed\n[MODE]\n1=Wave\n");
     WriteFile(dir_ / "Lang0804.ini", "[TEXT]\nMAIN_CAPTION=\xE9\x94\xAE\xE7\x9B\x98\n");
   }
-  void TearDown() override { TheAppState().settingsKey = nullptr; }
+  void TearDown() override {
+    TheAppState().settingsKey = nullptr;
+    while (!locale_.empty()) locale_.pop_back();  // the latest first: back to how the test began
+  }
+  void SetLang(const char* value) { locale_.emplace_back("LANG", value); }
+
+  std::list<ScopedEnv> locale_;
 
   TempDir dir_;
   MemorySettingsKey settings_;
@@ -69,10 +79,10 @@ TEST_F(LangTextTest, FirstRunTakesTheMappedSystemLanguageAndWritesItOnce) {
   };
   for (const auto& c : cases) {
     settings_.Erase(u"dwLanguageId");
-    setenv("LANG", c.lang, 1);
+    SetLang(c.lang);
     EXPECT_EQ(CurrentLanguageId(), c.expected) << c.lang;
     EXPECT_EQ(settings_.ReadDword(u"dwLanguageId"), c.expected) << c.lang;
-    setenv("LANG", "zh_CN.UTF-8", 1);
+    SetLang("zh_CN.UTF-8");
     EXPECT_EQ(CurrentLanguageId(), c.expected) << "the choice stays: " << c.lang;
   }
 }
@@ -88,7 +98,7 @@ TEST_F(LangTextTest, StoredChoiceWithoutFileReadsEnglishAndStays) {
 
 TEST_F(LangTextTest, AValueThatIsNotADwordIsReplacedByZeroAndThenChosen) {
   settings_.StoreNonDword(u"dwLanguageId");
-  setenv("LANG", "zh_TW", 1);
+  SetLang("zh_TW");
   EXPECT_EQ(CurrentLanguageId(), 0x0404u);
   EXPECT_EQ(settings_.ReadDword(u"dwLanguageId"), 0x0404u);
 }

@@ -366,6 +366,37 @@ TEST_F(ProfileFileTest, ASavedFileKeepsThePermissionsOfTheOneItReplaces) {
                                                              std::filesystem::perms::group_read);
 }
 
+// A file someone else planted hands on nothing: the new file gets the user's own mode.
+TEST_F(ProfileFileTest, APlantedFileOfAnotherUserDoesNotLendItsPermissions) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
+  ProfileStore store;
+  CreateEmptyProfile(store);
+  const auto path = dir / "p.vkp";
+  WriteFile(path, "planted");
+  std::filesystem::permissions(path, std::filesystem::perms::all);
+  ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+  const mode_t savedMask = umask(022);
+  const bool saved = SaveProfileFile(path, store, true);
+  umask(savedMask);
+  ASSERT_TRUE(saved);
+  struct stat info {};
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, geteuid());
+  EXPECT_EQ(info.st_mode & 07777, 0644u);
+}
+
+TEST_F(ProfileFileTest, SpecialBitsOfTheReplacedFileAreNotCarriedOver) {
+  ProfileStore store;
+  CreateEmptyProfile(store);
+  const auto path = dir / "p.vkp";
+  ASSERT_TRUE(SaveProfileFile(path, store, true));
+  ASSERT_EQ(chmod(path.c_str(), 04750), 0);
+  ASSERT_TRUE(SaveProfileFile(path, store, true));
+  struct stat info {};
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0750u);
+}
+
 // A restore that cannot use the file changes nothing and says so; a malformed one is named
 // first.
 TEST_F(ProfileFileTest, RestoreOfAFileThatCannotBeUsed) {

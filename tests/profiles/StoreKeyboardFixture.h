@@ -37,7 +37,7 @@ class StoreKeyboardTest : public VirtualKeyboardTest {
     WaitForPresence();
   }
   void WaitForPresence() {
-    keyboard.WaitIdle(5000);
+    ASSERT_EQ(keyboard.WaitIdle(5000), 1) << "the keyboard did not become idle";
     link.WaitForNotificationThreads();
   }
 

@@ -61,12 +61,12 @@ TEST(ComboBox4ListCtrl, UserChoicePostsTheConfiguredMessageLater) {
   combo.SetMessage(0x1234, 7, 3);
 
   combo.setCurrentIndex(1);  // the program's own choice: nothing
-  QTest::qWait(1);
   EXPECT_TRUE(posted.empty());
 
   emit combo.activated(0);
   EXPECT_TRUE(posted.empty());  // posted, not sent
   EXPECT_TRUE(QTest::qWaitFor([&] { return !posted.empty(); }, 2000));
+  // Anything the program's own choice had posted would have come first.
   EXPECT_EQ(posted, (std::vector<Posted>{{0x1234, 7, 3}}));
 }
 
@@ -82,8 +82,15 @@ TEST(ComboBox4ListCtrl, NothingIsPostedWithoutATargetOrAfterItIsGone) {
   emit combo.activated(0);
   target.reset();  // gone before the posted message runs
   emit combo.activated(0);
-  QTest::qWait(20);
-  EXPECT_TRUE(posted.empty());
+  // The sentinel: a message to a new target, posted after the others and so run after them.
+  QObject sentinel;
+  combo.SetTarget(&sentinel, [&](uint32_t m, uint32_t w, intptr_t l) {
+    posted.push_back({m, w + 1000, l});
+  });
+  emit combo.activated(0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !posted.empty(); }, 2000));
+  ASSERT_EQ(posted.size(), 1u);
+  EXPECT_GE(posted[0].wParam, 1000u) << "only the sentinel arrived";
 }
 
 }  // namespace

@@ -84,9 +84,18 @@ TEST(SkinOnX11, MaskCutsTheWindowAndControlsDrawFromTheirSurfaces) {
   dialog.move(50, 40);
   dialog.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-  QTest::qWait(200);
-  const QImage shot =
-      dialog.screen()->grabWindow(0, 40, 30, kSize.width() + 20, kSize.height() + 20).toImage();
+  // The screen shows the window once its last control is painted: wait for that, not a time.
+  QImage shot;
+  const bool painted = QTest::qWaitFor(
+      [&] {
+        shot = dialog.screen()
+                   ->grabWindow(0, 40, 30, kSize.width() + 20, kSize.height() + 20)
+                   .toImage();
+        return shot.pixelColor(160 + 10, 60 + 10) == QColor(250, 220, 0) &&
+               shot.pixelColor(60 + 10, 3 + 10) == kBackground;
+      },
+      5000);
+  EXPECT_TRUE(painted) << "the window never appeared on the screen as painted";
   if (const QByteArray file = qgetenv("RADERU_SCREENSHOT"); !file.isEmpty()) {
     shot.save(QString::fromLocal8Bit(file));
   }

@@ -22,9 +22,7 @@ ExpectedWindow ProfileWindow();
 ExpectedWindow UpdateWindow();
 std::vector<ExpectedWindow> AllWindows();
 
-// The 104 key buttons' KeyIds in panel order, and the layout key of each ("KEY_%03X" of its
-// catalogue row).
-const std::vector<unsigned>& PanelKeyIds();
+// The layout key of a key button ("KEY_%03X" of its key's catalogue row).
 QString KeyButtonKey(unsigned keyId);
 // The 104 key buttons, the nine G keys and Fn.
 QStringList KeyButtonKeys();

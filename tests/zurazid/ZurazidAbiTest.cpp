@@ -5,6 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include <optional>
+
+#include "../support/ScopedEnv.h"
 #include "../support/TempDir.h"
 #include "EventLog.h"
 #include "Requests.h"
@@ -58,14 +61,15 @@ class ZurazidAbi : public ::testing::Test {
  protected:
   void SetUp() override {
     Events().Clear();
-    ::setenv("ZURAZID_VIRTUAL", (dir / "kb.img").c_str(), 1);
+    image_.emplace("ZURAZID_VIRTUAL", (dir / "kb.img").c_str());
     ASSERT_GT(Init(0), 0);
   }
   void TearDown() override {
     End();
-    ::unsetenv("ZURAZID_VIRTUAL");
+    image_.reset();
   }
   raderu::test::TempDir dir;
+  std::optional<raderu::test::ScopedEnv> image_;
 };
 
 TEST(ZurazidCheckValue, WeightsAsFixed) {
@@ -85,7 +89,7 @@ TEST(ZurazidCheckValue, WeightsAsFixed) {
 // Without ZURAZID_VIRTUAL the library talks to real keyboards through hidapi; it starts and
 // stops cleanly whether or not one is attached.
 TEST(ZurazidHidapi, StartsAndEndsWithoutTheVirtualKeyboard) {
-  ::unsetenv("ZURAZID_VIRTUAL");
+  const raderu::test::ScopedEnv noImage("ZURAZID_VIRTUAL", nullptr);
   ASSERT_GT(Init(0), 0);
   EXPECT_EQ(ZurazidVirtualActive(), 0);
   EXPECT_EQ(ZurazidVirtualDetach(), 0);
@@ -231,7 +235,7 @@ TEST_F(ZurazidAbi, MemoryPersistsAcrossEndAndInit) {
 TEST_F(ZurazidAbi, InitRefusesAFileThatIsNotAnImage) {
   End();
   raderu::test::WriteFile(dir / "other.txt", "not a keyboard");
-  ::setenv("ZURAZID_VIRTUAL", (dir / "other.txt").c_str(), 1);
+  image_.emplace("ZURAZID_VIRTUAL", (dir / "other.txt").c_str());
   EXPECT_EQ(Init(0), 0);
   EXPECT_EQ(raderu::test::ReadFile(dir / "other.txt"), "not a keyboard");
   EXPECT_EQ(ZurazidVirtualActive(), 0);
