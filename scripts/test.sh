@@ -4,7 +4,7 @@
 #      and under Xvfb;
 #   2. the core tests again under AddressSanitizer + UndefinedBehaviorSanitizer;
 #   3. every libFuzzer target for a bounded time (FUZZ_SECONDS each, default 20);
-#   4. right after 1: the Debian package made from the dev build tree, checked and run
+#   4. right after 1: the Debian package made from the ci build tree, checked and run
 #      unpacked from a temporary root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,8 +16,8 @@ cmake --preset ci
 cmake --build --preset ci
 xvfb-run -a -s "-screen 0 1600x1000x24" ctest --preset ci
 
-# The Debian package, made from the dev build tree, and its checks.
-scripts/package-check.sh build/dev
+# The Debian package, made from that build tree, and its checks.
+scripts/package-check.sh build/ci
 
 cmake --preset asan
 cmake --build --preset asan
