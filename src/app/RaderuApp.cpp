@@ -1,10 +1,13 @@
 #include "app/RaderuApp.h"
 
 #include <QEventLoop>
+#include <QTimer>
+#include <future>
 
 #include "app/AppPaths.h"
+#include "app/AppSession.h"
 #include "app/AppState.h"
-#include "app/InterimMainWindow.h"
+#include "app/RaderuDlg.h"
 #include "app/SingleInstance.h"
 #include "app/StartLog.h"
 #include "platform/ExeFolder.h"
@@ -15,6 +18,27 @@ namespace raderu {
 
 Q_LOGGING_CATEGORY(lcStart, "raderu.start", QtInfoMsg)
 
+namespace {
+
+// Presence runs and activity updates still under way may be waiting for the window's
+// thread: let them finish with its events running (bounded), before the window goes.
+void DrainNotificationThreads(CDeviceLink& link) {
+  auto done = std::async(std::launch::async, [&link] { link.WaitForNotificationThreads(); });
+  QEventLoop loop;
+  QTimer poll;
+  int waitedMs = 0;
+  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+    waitedMs += 5;
+    if (done.wait_for(std::chrono::seconds(0)) == std::future_status::ready || waitedMs > 10000) {
+      loop.quit();
+    }
+  });
+  poll.start(5);
+  if (done.wait_for(std::chrono::seconds(0)) != std::future_status::ready) loop.exec();
+}
+
+}  // namespace
+
 CRaderuApp::CRaderuApp(int& argc, char** argv) : app_(argc, argv) {}
 
 int CRaderuApp::InitInstance() {
@@ -24,7 +48,9 @@ int CRaderuApp::InitInstance() {
   // The main window is hidden most of its life; only its modal run decides the end.
   QApplication::setQuitOnLastWindowClosed(false);
 
-  const AppPaths paths = FormAppPaths(ExecutablePath());
+  // Every path, the per-user ones too, formed once before any thread starts.
+  AppPaths paths = FormAppPaths(ExecutablePath());
+  FormUserPaths(paths, DefaultDataHome());
   SetAppPaths(paths);
   QtSettingsKey settingsKey;
   TheAppState().settingsKey = &settingsKey;
@@ -37,17 +63,22 @@ int CRaderuApp::InitInstance() {
   const StartOptions options = ParseStartOptions(arguments);
 
   {
-    InterimMainWindow window(paths);
-    InstanceStep step = RunSingleInstanceStep(options, paths);
-    if (!step.endProcess) {
-      window.SetInstanceMutex(std::move(step.instanceMutex));
-      if (window.OnInitDialog() == SkinStatus::kOk) {
-        QEventLoop modalRun;
-        QObject::connect(&window, &QDialog::finished, &modalRun, &QEventLoop::quit);
-        modalRun.exec();
-      } else {
-        qCDebug(lcStart) << "main skin cannot be shown; ending";
+    AppSession session(paths);
+    {
+      CRaderuDlg window(session);
+      InstanceStep step = RunSingleInstanceStep(options, paths);
+      if (!step.endProcess) {
+        window.SetInstanceMutex(std::move(step.instanceMutex));
+        if (window.OnInitDialog()) {
+          QEventLoop modalRun;
+          QObject::connect(&window, &QDialog::finished, &modalRun, &QEventLoop::quit);
+          modalRun.exec();
+        } else {
+          qCDebug(lcStart) << "start ended silently";
+        }
       }
+      session.UnbindWindow();
+      DrainNotificationThreads(session.Link());
     }
   }
   TheAppState().settingsKey = nullptr;
