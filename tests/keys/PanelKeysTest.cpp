@@ -41,7 +41,7 @@ TEST(PanelKeys, LookupByControl) {
     int controlId;
     int position;  // -1: no main key button
   };
-  const Case cases[] = {{1058, 0}, {1022, 37}, {1089, 80}, {1111, 103},
+  const Case cases[] = {{1058, 0},  {1022, 37}, {1089, 80}, {1111, 103},
                         {1000, -1}, {1174, -1}, {1016, -1}, {0, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.controlId);
