@@ -6,18 +6,18 @@
 namespace raderu {
 
 struct AppPaths {
-  std::filesystem::path exeFolder;             // folder of the executable
-  std::filesystem::path exeName;               // file name of the executable ("Raderu")
-  std::filesystem::path helpFolder;            // exeFolder/Help
-  std::filesystem::path mainSkinFile;          // exeFolder/Skins/Main.ini
-  std::filesystem::path skinFolder;            // exeFolder/Skins
+  std::filesystem::path exeFolder;         // folder of the executable
+  std::filesystem::path exeName;           // file name of the executable ("Raderu")
+  std::filesystem::path helpFolder;        // exeFolder/Help
+  std::filesystem::path mainSkinFile;      // exeFolder/Skins/Main.ini
+  std::filesystem::path skinFolder;        // exeFolder/Skins
   std::filesystem::path colourTemplatePrefix;  // exeFolder/Skins/UserDengColor_ (+ "3.userd")
-  std::filesystem::path profileSkinFile;       // exeFolder/Skins/Profile.ini
-  std::filesystem::path updateSkinFile;        // exeFolder/Skins/UpdateDlg.ini
-  std::filesystem::path packageFolder;         // exeFolder/Package
-  std::filesystem::path compositeSkinFile;     // exeFolder/Skins/Composite.ini
-  std::filesystem::path companionPath;         // exeFolder/Vizirud
-  std::filesystem::path deviceLibraryPath;     // exeFolder/libZurazid.so
+  std::filesystem::path profileSkinFile;   // exeFolder/Skins/Profile.ini
+  std::filesystem::path updateSkinFile;    // exeFolder/Skins/UpdateDlg.ini
+  std::filesystem::path packageFolder;     // exeFolder/Package
+  std::filesystem::path compositeSkinFile; // exeFolder/Skins/Composite.ini
+  std::filesystem::path companionPath;     // exeFolder/Vizirud
+  std::filesystem::path deviceLibraryPath; // exeFolder/libZurazid.so
 
   // Per-user paths, formed when the main window starts.
   std::filesystem::path userFolder;        // $XDG_DATA_HOME/Dedaziz

@@ -17,9 +17,9 @@ struct AppState {
   SettingsKey* settingsKey = nullptr;     // HKCU\Software\Dedaziz; none when it cannot be opened
 
   // Keyboard values kept with the profile store.
-  std::atomic<int> currentProfile{-1};  // active onboard profile, -1 = unknown
-  std::atomic<uint32_t> macroSpace{0};  // macro capacity in bytes
-  std::atomic<int> presence{0};         // keyboard count seen by the last presence run
+  std::atomic<int> currentProfile{-1};    // active onboard profile, -1 = unknown
+  std::atomic<uint32_t> macroSpace{0};    // macro capacity in bytes
+  std::atomic<int> presence{0};           // keyboard count seen by the last presence run
 
   // Request-unit identifiers returned by the device-service library.
   std::atomic<int32_t> consumerUnitId{0};
