@@ -98,9 +98,9 @@ bool CRaderuDlg::OnInitDialog() {
   LoadPictures();
   linkAddress_ =
       ToQString(SkinFile().GetString(u"SCREEN", u"Link", Utf8ToUtf16(kDefaultLink)).value_or(u""));
+  PlacePanels();
   PlaceControls();
-  // The keyboard panel and the report-rate panel are placed here by the panels' issue; the
-  // lighting panel sets itself up through SetLightingHook.
+  // The lighting panel sets itself up through SetLightingHook.
 
   // 11. The per-user folder (its paths were formed with the others at start-up).
   if (!EnsureUserFolder()) qCDebug(lcStart) << "per-user folder cannot be made";
@@ -200,6 +200,19 @@ void CRaderuDlg::PlaceControls() {
       button->SetTextStyle(true, 10, QStringLiteral("Arial Unicode MS"), colours);
     }
   }
+}
+
+// The key buttons first (the layer buttons' ApplyFlip reaches F1-F4 and D1-D6), then the
+// report-rate buttons with the lock indicators.
+void CRaderuDlg::PlacePanels() {
+  panel_ = std::make_unique<CKeyboardPanel>(
+      *this, *this, SkinFile(),
+      KeyPanelPictures{pictures_.first, pictures_.colour0, pictures_.colour1});
+  for (const auto& [id, button] : panel_->Controls()) AddControl(id, button);
+  if (!lockLeds_) lockLeds_ = std::make_unique<SysfsLockLeds>();
+  ratePanel_ = std::make_unique<CReportRatePanel>(*this, session_.LightingModel(), SkinFile(),
+                                                  pictures_.first, lockLeds_.get());
+  for (const auto& [id, control] : ratePanel_->Controls()) AddControl(id, control);
 }
 
 void CRaderuDlg::PlaceProgressPicture() {

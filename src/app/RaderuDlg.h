@@ -25,13 +25,18 @@
 #include "app/MainWindowSeams.h"
 #include "device/DeviceNotifications.h"
 #include "keys/KeyPanelHost.h"
+#include "keys/KeyboardPanel.h"
 #include "lighting/LightingView.h"
+#include "lighting/ReportRatePanel.h"
+#include "platform/LockLeds.h"
 #include "platform/NamedEvents.h"
 #include "platform/UserPrompts.h"
 #include "platform/qt/InstanceChannel.h"
 #include "platform/qt/QtWindowLink.h"
 #include "profiles/StoreUi.h"
 #include "skin/BaseDialog.h"
+#include "skin/ColorStatic.h"
+#include "skin/PngButton.h"
 
 class QLabel;
 class QMenu;
@@ -39,7 +44,7 @@ class QSystemTrayIcon;
 
 namespace raderu {
 
-class CPngButton;
+
 
 // Control ids of the main window that this window handles itself.
 namespace main_id {
@@ -156,6 +161,10 @@ class CRaderuDlg : public CBaseDialog,
   // Menu 144 as the menu button pops it up (built anew each time).
   std::unique_ptr<QMenu> BuildMainMenu();
   const MainPictures& Pictures() const { return pictures_; }
+  CKeyboardPanel* KeyboardPanel() const { return panel_.get(); }
+  CReportRatePanel* ReportRatePanel() const { return ratePanel_.get(); }
+  // What the lock indicators follow (the kernel's lock lights unless set before the start).
+  void SetLockLedSource(std::unique_ptr<LockLedSource> source) { lockLeds_ = std::move(source); }
 
   // ---- StoreUi ---------------------------------------------------------------------------------
   void RefreshPanel() override;
@@ -212,6 +221,7 @@ class CRaderuDlg : public CBaseDialog,
   // Start (RaderuDlg.cpp).
   bool LoadPictures();
   void PlaceControls();
+  void PlacePanels();
   CPngButton* AddButton(int id, const char16_t* layoutKey, const char* tooltipKey = nullptr);
   void PlaceProgressPicture();
   void LoadProgressPictures();
@@ -264,6 +274,9 @@ class CRaderuDlg : public CBaseDialog,
   std::unique_ptr<InstanceServer> instanceMutex_;
   NamedEvents namedEvents_;
   MainPictures pictures_;
+  std::unique_ptr<LockLedSource> lockLeds_;
+  std::unique_ptr<CKeyboardPanel> panel_;
+  std::unique_ptr<CReportRatePanel> ratePanel_;
   std::array<QPixmap, 10> progressPictures_;
   QString linkAddress_;
 

@@ -71,7 +71,7 @@ void CRaderuDlg::OnCommand(int id) {
       if (profileManager_ && StoreInputAllowed()) profileManager_->OpenModal();
       break;
     case kMacro:
-      if (StoreInputAllowed()) OpenForKey(1143);  // as a click on G9: the macro-only dialog
+      if (StoreInputAllowed()) panel_->OnGKeyButton(1143);  // as a click on G9: macros only
       break;
     case kProfileMenu:
       if (profileManager_ && StoreInputAllowed()) profileManager_->PopupProfileMenu(QCursor::pos());
@@ -142,11 +142,13 @@ void CRaderuDlg::OnProfileButton(int profile) {
   lighting.SetEditedProfile(profile);
   lighting.LoadLightingFromDevice(LightingReadBack::kRefresh);
   if (lighting_) lighting_->RefreshLightingPanel();
+  ratePanel_->RefreshReportRate();
   if (GetCurrentProfile(session_.Link()) == profile) return;
   if (SwitchProfile(session_.Context(), profile) != 1) return;
   ShowProfileButtons(profile);
   TheAppState().colourView = false;
   OnLanguage(CurrentLanguageIndex());  // the switch button's caption
+  panel_->ShowColourViewMarks();
 }
 
 void CRaderuDlg::OnSwitch() {
@@ -156,18 +158,14 @@ void CRaderuDlg::OnSwitch() {
     button->SetCaption(
         ToQString(LangText(on ? "MAIN_SWITCH_COLOR_TEXT" : "MAIN_SWITCH_FUNCTION_TEXT")));
   }
-  // The keyboard panel redraws its buttons with or without their marks here.
+  panel_->ShowColourViewMarks();
 }
 
 // Restore defaults: the question, the key side (the keyboard panel's reset of the current
 // profile and bank), the lighting side while the lighting view is on, then Apply.
 void CRaderuDlg::OnDefaults() {
   if (!StoreInputAllowed()) return;
-  if (ShowPrompt(LangText("MAIN_PROMPT_DEFAULT"), u"", PromptKind::kYesNoDefaultNo, false) !=
-      PromptAnswer::kYes) {
-    return;
-  }
-  // The keyboard panel resets the keys of the current profile and bank here.
+  if (!panel_->AskAndResetKeyAssignments()) return;
   if (lighting_ && lighting_->IsLightingView()) lighting_->RestoreLightingDefaults();
   ApplyCommand();
 }

@@ -29,8 +29,11 @@ void CRaderuDlg::OnWindowThread(std::function<void()> work) {
 // ---- StoreUi ----------------------------------------------------------------------------------
 
 void CRaderuDlg::RefreshPanel() {
-  // The keyboard panel redraws its looks and tooltips here; the Flip setting follows.
-  ApplyFlip();
+  if (panel_) {
+    panel_->RefreshPanel();  // then the Flip setting, through ApplyFlip
+  } else {
+    ApplyFlip();
+  }
 }
 
 bool CRaderuDlg::IsKeyDialogOpen() {
@@ -83,15 +86,11 @@ void CRaderuDlg::StartLightingReadBack() {
   });
 }
 
-void CRaderuDlg::ShowBank(const BankDisplay& display) {
-  OnWindowThread([this, display] {
-    if (shutDown_) return;
-    for (const GKeyCaption& caption : display.captions) {
-      if (auto* button = ControlAs<CPngButton>(caption.controlId)) {
-        button->SetCaption(ToQString(caption.caption));
-      }
-    }
-    // The keyboard panel's "AB" indicator shows the bank here once the panel is placed.
+// The bank message (0x5045) has already been sent by the device layer; the panel shows the
+// marks again with the captions and the "AB" indicator for the link's current bank.
+void CRaderuDlg::ShowBank(const BankDisplay&) {
+  OnWindowThread([this] {
+    if (!shutDown_ && panel_) panel_->ShowBank();
   });
 }
 
@@ -155,7 +154,7 @@ void CRaderuDlg::PaintKey(int controlId) {
 }
 
 void CRaderuDlg::ClearKeyLooks() {
-  // The keyboard panel clears its key looks here.
+  if (panel_) panel_->ClearKeyLooks();
 }
 
 }  // namespace raderu

@@ -69,12 +69,14 @@ void CRaderuDlg::OnInit() {
 
 void CRaderuDlg::RefreshAfterAttach() {
   ReloadStore(session_.Context(), false);
+  panel_->ShowBank();  // the G keys' marks and captions of the keyboard's bank
   const int profile = GetCurrentProfile(session_.Link());
   ShowProfileButtons(profile);
   Lighting& lighting = session_.LightingModel();
   if (profile >= 0 && profile < 3) lighting.SetEditedProfile(profile);
   lighting.LoadLightingFromDevice(LightingReadBack::kAttach);
   if (lighting_) lighting_->RefreshLightingPanel();
+  ratePanel_->RefreshReportRate();
   if (lighting.SupportsUserEffect()) lighting.RecomputeLinkedFlags();
   UpdatePreviewTimer();
   qCDebug(lcStart) << "PROF handled; profile" << profile;
@@ -97,7 +99,7 @@ void CRaderuDlg::OnDetach() {
 }
 
 void CRaderuDlg::ShowGKeyMarks() {
-  // The keyboard panel shows the G keys of the bank here once it is placed.
+  if (panel_) panel_->ShowGKeyMarks();
 }
 
 void CRaderuDlg::OnLanguage(int languageIndex) {
@@ -115,6 +117,8 @@ void CRaderuDlg::OnLanguage(int languageIndex) {
     }
   }
   if (lighting_) lighting_->OnLanguage();
+  if (ratePanel_) ratePanel_->ReloadTexts();
+  if (panel_) panel_->ReloadTexts(languageIndex);
   const struct {
     int id;
     const char* key;
@@ -151,6 +155,7 @@ void CRaderuDlg::OnProgressTick() {
 void CRaderuDlg::OnLightingReadBack() {
   session_.LightingModel().LoadLightingFromDevice(LightingReadBack::kRefresh);
   if (lighting_) lighting_->RefreshLightingPanel();
+  ratePanel_->RefreshReportRate();
   UpdatePreviewTimer();
 }
 
