@@ -1,8 +1,6 @@
 #include "app/RaderuApp.h"
 
 #include <QEventLoop>
-#include <QTimer>
-#include <future>
 
 #include "app/AppPaths.h"
 #include "app/AppSession.h"
@@ -17,27 +15,6 @@
 namespace raderu {
 
 Q_LOGGING_CATEGORY(lcStart, "raderu.start", QtInfoMsg)
-
-namespace {
-
-// Presence runs and activity updates still under way may be waiting for the window's
-// thread: let them finish with its events running (bounded), before the window goes.
-void DrainNotificationThreads(CDeviceLink& link) {
-  auto done = std::async(std::launch::async, [&link] { link.WaitForNotificationThreads(); });
-  QEventLoop loop;
-  QTimer poll;
-  int waitedMs = 0;
-  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-    waitedMs += 5;
-    if (done.wait_for(std::chrono::seconds(0)) == std::future_status::ready || waitedMs > 10000) {
-      loop.quit();
-    }
-  });
-  poll.start(5);
-  if (done.wait_for(std::chrono::seconds(0)) != std::future_status::ready) loop.exec();
-}
-
-}  // namespace
 
 CRaderuApp::CRaderuApp(int& argc, char** argv) : app_(argc, argv) {}
 

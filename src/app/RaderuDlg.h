@@ -44,8 +44,6 @@ class QSystemTrayIcon;
 
 namespace raderu {
 
-
-
 // Control ids of the main window that this window handles itself.
 namespace main_id {
 constexpr int kOk = 1;
@@ -314,5 +312,10 @@ class CRaderuDlg : public CBaseDialog,
 
   PromptResponder promptResponder_;
 };
+
+// Presence runs and activity updates still under way may be waiting for the window's
+// thread: they are let finish with its events running (at most 10 s) before the window
+// goes. After AppSession::UnbindWindow, before the window is destroyed.
+void DrainNotificationThreads(CDeviceLink& link);
 
 }  // namespace raderu

@@ -1,5 +1,8 @@
 // CRaderuDlg: the end of the program.
+#include <QEventLoop>
 #include <QSystemTrayIcon>
+#include <QTimer>
+#include <future>
 
 #include "app/AboutDlg.h"
 #include "app/RaderuDlg.h"
@@ -47,6 +50,24 @@ void CRaderuDlg::Shutdown() {
     session_.Snapshot().Free();
   }
   qCDebug(lcStart) << "shutdown done";
+}
+
+void DrainNotificationThreads(CDeviceLink& link) {
+  auto done = std::async(std::launch::async, [&link] { link.WaitForNotificationThreads(); });
+  const auto ended = [&done] {
+    return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  };
+  QEventLoop loop;
+  QTimer poll;
+  QTimer limit;
+  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+    if (ended()) loop.quit();
+  });
+  QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+  poll.start(5);
+  limit.setSingleShot(true);
+  limit.start(10000);
+  if (!ended()) loop.exec();
 }
 
 }  // namespace raderu
