@@ -8,6 +8,7 @@
 #include "app/AboutDlg.h"
 #include "app/AppState.h"
 #include "app/RaderuDlg.h"
+#include "app/StartLog.h"
 #include "platform/qt/QtSettingsKey.h"
 #include "platform/qt/QtText.h"
 #include "profiles/CurrentProfile.h"
@@ -117,6 +118,7 @@ void CRaderuDlg::ShowWindow() {
   showNormal();
   raise();
   activateWindow();
+  qCDebug(lcStart) << "OPEN handled; visible:" << isVisible();
 }
 
 void CRaderuDlg::ShowAboutBox() {

@@ -193,7 +193,8 @@ bool CRaderuDlg::eventFilter(QObject* watched, QEvent* event) {
 // has the focus (they would change the keyboard's effect at every step).
 bool CRaderuDlg::FilterKey(QObject* watched, QKeyEvent* event) {
   auto* widget = qobject_cast<QWidget*>(watched);
-  if (widget == nullptr || (widget != this && !isAncestorOf(widget))) return false;
+  // This window and its controls only: a message box over it keeps its Enter and Escape.
+  if (widget == nullptr || widget->window() != this) return false;
   switch (event->key()) {
     case Qt::Key_F1:  // the help request
       if (event->type() == QEvent::KeyPress) OnCommand(main_id::kHelp);
