@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "app/RaderuDlg.h"
+#include "app/StartLog.h"
 #include "profiles/StoreOperations.h"
 
 namespace raderu {
@@ -26,6 +27,7 @@ void CRaderuDlg::ApplyCommand() {
 void CRaderuDlg::FinishApply(bool succeeded) {
   if (applyThread_.joinable()) applyThread_.join();
   applying_ = false;
+  qCDebug(lcStart) << "Apply ended:" << (succeeded ? "written" : "failed");
   StopProgress();
   emit ApplyFinished(succeeded);
 }

@@ -118,7 +118,7 @@ void CRaderuDlg::ShowWindow() {
   showNormal();
   raise();
   activateWindow();
-  qCDebug(lcStart) << "OPEN handled; visible:" << isVisible();
+  qCDebug(lcStart) << "OPEN handled; visible:" << isVisible() << "at" << pos().x() << pos().y();
 }
 
 void CRaderuDlg::ShowAboutBox() {
