@@ -127,23 +127,8 @@ bool CRaderuDlg::OnInitDialog() {
   return true;
 }
 
-bool CRaderuDlg::LoadPictures() {
-  const std::filesystem::path& skins = SkinFolder();
-  bool ok = LoadStateSurfaces(skins, "main", size(), pictures_.first) == SkinStatus::kOk;
-  ok = LoadStateSurfaces(skins, "main", size(), pictures_.second) == SkinStatus::kOk && ok;
-  ok = LoadStatePicture(skins / "Arrow.jpg", pictures_.arrow) == SkinStatus::kOk && ok;
-  ok = LoadStatePicture(skins / "main_color0.jpg", pictures_.colour0) == SkinStatus::kOk && ok;
-  ok = LoadStatePicture(skins / "main_color1.jpg", pictures_.colour1) == SkinStatus::kOk && ok;
-  LoadProgressPictures();
-  return ok;
-}
-
-void CRaderuDlg::LoadProgressPictures() {
-  for (size_t frame = 0; frame < progressPictures_.size(); ++frame) {
-    const QImage picture =
-        LoadSkinPicture(SkinFolder() / ("jdt" + std::to_string(frame + 1) + ".bmp"));
-    progressPictures_[frame] = QPixmap::fromImage(picture);
-  }
+void CRaderuDlg::LoadPictures() {
+  pictures_ = LoadMainPictures(SkinFolder(), size());
 }
 
 CPngButton* CRaderuDlg::AddButton(int id, const char16_t* layoutKey, const char* tooltipKey) {

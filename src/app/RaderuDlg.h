@@ -22,6 +22,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/AppSession.h"
+#include "app/MainPictures.h"
 #include "app/MainWindowSeams.h"
 #include "device/DeviceNotifications.h"
 #include "keys/KeyPanelHost.h"
@@ -87,17 +88,6 @@ constexpr int kPreview = 1052;
 
 // Tray pictures.
 inline constexpr int kTrayPictureActivity = 142;
-
-// The pictures the main window shares with its panels: two sets of the four state surfaces
-// (both from main_normal/over/down/disable.jpg), the arrow sprite and the two colour-view
-// key pictures.
-struct MainPictures {
-  StateSurfaces first;
-  StateSurfaces second;
-  QPixmap arrow;
-  QPixmap colour0;
-  QPixmap colour1;
-};
 
 class CRaderuDlg : public CBaseDialog,
                    public StoreUi,
@@ -217,12 +207,11 @@ class CRaderuDlg : public CBaseDialog,
 
  private:
   // Start (RaderuDlg.cpp).
-  bool LoadPictures();
+  void LoadPictures();
   void PlaceControls();
   void PlacePanels();
   CPngButton* AddButton(int id, const char16_t* layoutKey, const char* tooltipKey = nullptr);
   void PlaceProgressPicture();
-  void LoadProgressPictures();
 
   // Messages and timers (RaderuDlgMessages.cpp).
   void OnInit();
@@ -275,7 +264,6 @@ class CRaderuDlg : public CBaseDialog,
   std::unique_ptr<LockLedSource> lockLeds_;
   std::unique_ptr<CKeyboardPanel> panel_;
   std::unique_ptr<CReportRatePanel> ratePanel_;
-  std::array<QPixmap, 10> progressPictures_;
   QString linkAddress_;
 
   // Seams (not owned).
