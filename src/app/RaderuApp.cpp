@@ -9,6 +9,7 @@
 #include "app/StartLog.h"
 #include "platform/ExeFolder.h"
 #include "platform/qt/QtSettingsKey.h"
+#include "profiles/LangText.h"
 #include "profiles/StoreLocks.h"
 
 namespace raderu {
@@ -27,7 +28,7 @@ int CRaderuApp::InitInstance() {
   const AppPaths paths = FormAppPaths(ExecutablePath());
   SetAppPaths(paths);
   QtSettingsKey settingsKey;
-  TheAppState().settingsKey = &settingsKey;
+  LanguageSettingScope language(settingsKey);
   StoreLock();  // the store lock, then the snapshot lock
   SnapshotLock();
 
@@ -50,7 +51,6 @@ int CRaderuApp::InitInstance() {
       }
     }
   }
-  TheAppState().settingsKey = nullptr;
   return 0;
 }
 
