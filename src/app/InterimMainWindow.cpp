@@ -29,7 +29,6 @@ void InterimMainWindow::SetInstanceMutex(std::unique_ptr<InstanceServer> instanc
 SkinStatus InterimMainWindow::OnInitDialog() {
   if (SkinWindow() != SkinStatus::kOk) return SkinStatus::kEndProgram;
   TheAppState().mainWindow = &link_;
-  TheAppState().currentProfile = -1;
 
   FormUserPaths(paths_, DefaultDataHome());
   SetAppPaths(paths_);

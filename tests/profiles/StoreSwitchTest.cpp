@@ -108,7 +108,7 @@ TEST_F(StoreSwitch, Cases) {
     const std::vector<ShownPrompt> shown = window.prompts.Now();
     EXPECT_EQ(std::vector<ShownPrompt>(shown.begin() + shownBefore, shown.end()), c.prompts);
     EXPECT_EQ(StateByte(10), c.keyboardProfile);
-    EXPECT_EQ(TheAppState().currentProfile, c.keyboardProfile);
+    EXPECT_EQ(link.Values().currentProfile, c.keyboardProfile);
     {
       std::lock_guard lock(StoreLock());
       EXPECT_EQ(RecordOf(1, kA).type, c.editKept ? 2 : 0);
