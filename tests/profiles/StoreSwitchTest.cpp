@@ -140,6 +140,19 @@ TEST_F(StoreSwitch, ASwitchAskedForWhileTheQuestionIsShowingChangesNothing) {
   EXPECT_EQ(StateByte(10), 1) << "the answered switch wins";
 }
 
+// The caller (radeructl's "profile N") learns from the result whether the keyboard took it.
+TEST_F(StoreSwitch, AProfileTheKeyboardDidNotTakeIsReported) {
+  Start();
+  ASSERT_TRUE(SetCurrentProfile(link, 1));
+  keyboard.InjectFault(ZURAZID_FAULT_NONE, 1, 0);       // the state block is read
+  keyboard.InjectFault(ZURAZID_FAULT_STATUS_FE, 3, 0);  // its write is refused
+  EXPECT_EQ(SwitchProfile(context, 2), kSwitchNotTaken);
+  EXPECT_EQ(StateByte(10), 1);
+  EXPECT_EQ(link.Values().currentProfile, -1) << "unknown after a failed switch";
+  EXPECT_EQ(SwitchProfile(context, 2), kSwitchDone);
+  EXPECT_EQ(StateByte(10), 2);
+}
+
 TEST_F(StoreSwitch, TheProfileManagerRowFollowsASwitchWithoutChanges) {
   Start();
   EXPECT_EQ(SwitchProfile(context, 2), 1);
