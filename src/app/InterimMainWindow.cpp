@@ -30,8 +30,6 @@ SkinStatus InterimMainWindow::OnInitDialog() {
   if (SkinWindow() != SkinStatus::kOk) return SkinStatus::kEndProgram;
   TheAppState().mainWindow = &link_;
 
-  FormUserPaths(paths_, DefaultDataHome());
-  SetAppPaths(paths_);
   EnsureUserFolder();  // a new folder also gets its lighting files from the skin's template
 
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -25,7 +25,8 @@ int CRaderuApp::InitInstance() {
   // The main window is hidden most of its life; only its modal run decides the end.
   QApplication::setQuitOnLastWindowClosed(false);
 
-  const AppPaths paths = FormAppPaths(ExecutablePath());
+  // Every path, the per-user ones included, formed once before any other thread starts.
+  const AppPaths paths = FormStartPaths();
   SetAppPaths(paths);
   QtSettingsKey settingsKey;
   LanguageSettingScope language(settingsKey);

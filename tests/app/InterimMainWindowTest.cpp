@@ -18,7 +18,10 @@ class InterimMainWindowTest : public testing::Test {
     test::WriteMainSkin(program.path());
     setenv("XDG_DATA_HOME", (data / "share").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (data / "config").c_str(), 1);
+    // Formed once, as start-up forms them before the window.
     paths = FormAppPaths(program / "Raderu");
+    FormUserPaths(paths, DefaultDataHome());
+    SetAppPaths(paths);
   }
 
   test::TempDir program, data;
