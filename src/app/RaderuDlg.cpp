@@ -73,7 +73,7 @@ bool CRaderuDlg::OnInitDialog() {
   initDone_ = false;
   AppState& state = TheAppState();
   state.mainWindow = &link_;
-  state.currentProfile = -1;
+  session_.Link().Values().currentProfile = -1;
 
   // 4. The device-service library; without it the program ends silently.
   if (session_.LoadLibrary() != LinkLoadResult::kReady) {
@@ -85,7 +85,9 @@ bool CRaderuDlg::OnInitDialog() {
   session_.BindWindow(*this, *this, link_, *this, this);
   session_.Link().OpenUnits();
   const int count = session_.Link().KeyboardCount();
+  // "/Start", or no keyboard at start: a keyboard seen later does not open the window.
   if (count == 0) state.autoOpenDone = true;
+  if (state.autoOpenDone) session_.Presence().SuppressAutoOpen();
   // 8. An empty profile until the first attach fills the store.
   {
     std::lock_guard lock(StoreLock());

@@ -133,7 +133,7 @@ std::recursive_mutex& CRaderuDlg::StoreMutex() {
 }
 
 int CRaderuDlg::CurrentProfile() {
-  return TheAppState().currentProfile.load();
+  return session_.Link().Values().currentProfile.load();
 }
 
 bool CRaderuDlg::IsLightingView() {

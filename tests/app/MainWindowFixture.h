@@ -54,8 +54,6 @@ class MainWindowTest : public testing::Test {
  protected:
   void SetUp() override {
     AppState& state = TheAppState();
-    state.presence = 0;
-    state.currentProfile = -1;
     state.autoOpenDone = true;  // the first attach does not open the window by itself
     state.colourView = false;
 
@@ -75,9 +73,9 @@ class MainWindowTest : public testing::Test {
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->InitDone(); }, kWaitMs));
     // The first presence run has attached the keyboard and the store is filled.
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return TheAppState().presence.load() == 1 && window->TrayPicture() == 141; },
+        [&] { return session->Presence().Presence() == 1 && window->TrayPicture() == 141; },
         kWaitMs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return TheAppState().currentProfile.load() == 0; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session->Link().Values().currentProfile.load() == 0; }, kWaitMs));
     keyboard.Requests();  // the attach's requests are not the test's
   }
 

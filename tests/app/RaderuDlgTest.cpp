@@ -153,11 +153,11 @@ TEST_F(RaderuDlgTest, DetachClosesTheSubDialogsAndHidesTheWindow) {
   ASSERT_TRUE(about && about->isVisible());
 
   ASSERT_EQ(keyboard.Detach(), 1);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return TheAppState().presence.load() == 0; }, kWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return session->Presence().Presence() == 0; }, kWaitMs));
   EXPECT_TRUE(QTest::qWaitFor([&] { return about.isNull(); }, kWaitMs));
   EXPECT_EQ(keyDialog.closed, 1);
   EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, kWaitMs));
-  EXPECT_EQ(TheAppState().currentProfile.load(), -1);
+  EXPECT_EQ(session->Link().Values().currentProfile.load(), -1);
   window->SetKeyDialogRoute(nullptr);
 }
 
