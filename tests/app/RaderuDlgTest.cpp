@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <semaphore.h>
 
+#include <QAccessible>
 #include <QMenu>
 #include <QSignalSpy>
 
@@ -304,6 +305,20 @@ TEST_F(RaderuDlgTest, ExitShutsDownInOrder) {
   EXPECT_EQ(sem_open(event.c_str(), 0), SEM_FAILED);  // the named events are gone
   std::lock_guard lock(StoreLock());
   EXPECT_FALSE(session->Store().HasHeaderBlock());
+}
+
+TEST_F(RaderuDlgTest, EveryControlHasAnAccessibleName) {
+  window->OpenCommand();
+  int controls = 0;
+  for (QWidget* control : window->findChildren<QWidget*>()) {
+    if (!control->isVisibleTo(window.get())) continue;
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty())
+        << control->metaObject()->className() << " " << control->property("controlId").toInt();
+    ++controls;
+  }
+  EXPECT_GT(controls, 140);  // the keys alone are 104 + 9 + 1 + 6
 }
 
 class NoTrayTest : public MainWindowTest {
