@@ -12,14 +12,14 @@
 
 #include "lighting/LockIndicators.h"
 #include "profiles/IniFile.h"
+#include "skin/ColorStatic.h"
+#include "skin/PngButton.h"
 #include "skin/SkinPictures.h"
 
 class QWidget;
 
 namespace raderu {
 
-class ColorStatic;
-class CPngButton;
 class Lighting;
 class LockLedSource;
 
