@@ -1,5 +1,6 @@
 // The lock indicators on a real X server (CI runs these under Xvfb): Caps Lock pressed on the
-// server's keyboard lights the Caps indicator of a visible window. Skipped on other platforms.
+// server's keyboard lights the Caps indicator of a visible window, told by the server
+// without polling. Skipped on other platforms.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -38,7 +39,9 @@ TEST(LockLedsOnX11, TheCapsIndicatorFollowsTheServersCapsLock) {
   window.resize(size);
   CLockIndicators indicators(window, CIniFile(skins / "Main.ini"), surfaces, leds.get());
   window.show();
-  ASSERT_TRUE(indicators.Polling());
+  // The server reports its indicator changes: nothing is polled.
+  ASSERT_TRUE(indicators.Following());
+  EXPECT_FALSE(indicators.Polling());
   CPngButton& caps = *indicators.Indicator(kCapsIndicatorId);
   ASSERT_TRUE(QTest::qWaitFor([&] { return caps.Chosen() == capsBefore; }, 5000));
 
@@ -49,7 +52,7 @@ TEST(LockLedsOnX11, TheCapsIndicatorFollowsTheServersCapsLock) {
   ASSERT_TRUE(PressKey("Caps_Lock"));  // the server's lock as it was
   EXPECT_TRUE(QTest::qWaitFor([&] { return caps.Chosen() == capsBefore; }, 5000));
   window.hide();
-  EXPECT_FALSE(indicators.Polling());
+  EXPECT_FALSE(indicators.Following());
 }
 
 }  // namespace

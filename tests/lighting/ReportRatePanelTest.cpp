@@ -27,6 +27,16 @@ class FedLockLeds : public LockLedSource {
   int reads = 0;
 };
 
+// A source that reports its changes, as the X server does.
+class ReportingLockLeds : public FedLockLeds {
+ public:
+  bool WatchChanges(std::function<void()> changed) override {
+    this->changed = std::move(changed);
+    return true;
+  }
+  std::function<void()> changed;
+};
+
 class ReportRatePanelTest : public LightingTest {
  protected:
   void SetUp() override {
@@ -97,13 +107,15 @@ TEST_F(ReportRatePanelTest, ControlsArePlacedAndNamed) {
 }
 
 TEST_F(ReportRatePanelTest, LockIndicatorsFollowTheLightsOnlyWhileTheWindowIsVisible) {
+  EXPECT_FALSE(panel->LockIndicators().Following());
   EXPECT_FALSE(panel->LockIndicators().Polling());
   EXPECT_EQ(leds.reads, 0);
 
   leds.states = {true, false, false};
   window.show();
-  EXPECT_TRUE(panel->LockIndicators().Polling());
-  EXPECT_TRUE(Lock(kCapsIndicatorId).Chosen());  // read at once when shown
+  EXPECT_TRUE(panel->LockIndicators().Following());
+  EXPECT_TRUE(panel->LockIndicators().Polling());  // the source reports no changes
+  EXPECT_TRUE(Lock(kCapsIndicatorId).Chosen());    // read at once when shown
   EXPECT_FALSE(Lock(kNumIndicatorId).Chosen());
 
   leds.states = {false, true, true};
@@ -120,7 +132,31 @@ TEST_F(ReportRatePanelTest, LockIndicatorsFollowTheLightsOnlyWhileTheWindowIsVis
   EXPECT_EQ(dark, surfaces.normal.copy(c).toImage().convertToFormat(dark.format()));
 
   window.hide();
+  EXPECT_FALSE(panel->LockIndicators().Following());
   EXPECT_FALSE(panel->LockIndicators().Polling());
+}
+
+TEST_F(ReportRatePanelTest, AReportingSourceIsReadOnItsChangesOnlyWhileTheWindowIsVisible) {
+  ReportingLockLeds reporting;
+  QDialog other;
+  auto indicators = std::make_unique<CLockIndicators>(other, skin, surfaces, &reporting);
+  ASSERT_TRUE(reporting.changed);
+  other.show();
+  EXPECT_TRUE(indicators->Following());
+  EXPECT_FALSE(indicators->Polling());
+  EXPECT_EQ(reporting.reads, 1);
+
+  reporting.states = {false, false, true};
+  reporting.changed();
+  EXPECT_EQ(reporting.reads, 2);
+  EXPECT_TRUE(indicators->Indicator(kScrollIndicatorId)->Chosen());
+
+  other.hide();
+  reporting.changed();
+  EXPECT_EQ(reporting.reads, 2);
+
+  indicators.reset();
+  EXPECT_FALSE(reporting.changed);  // the indicators stopped the reports
 }
 
 }  // namespace
