@@ -25,7 +25,7 @@ constexpr std::array<IndicatorInfo, 3> kIndicators{{
 
 CLockIndicators::CLockIndicators(QWidget& window, const CIniFile& skin, const StateSurfaces& first,
                                  LockLedSource* source)
-    : QObject(&window), window_(window), pictures_(first), source_(source) {
+    : window_(window), pictures_(first), source_(source) {
   for (size_t i = 0; i < kIndicators.size(); ++i) {
     auto* indicator = new CPngButton(&window);
     SetControlId(indicator, kIndicators[i].controlId);

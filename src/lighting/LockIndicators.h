@@ -31,7 +31,8 @@ class CLockIndicators : public QObject {
  public:
   // Places the three indicators on `window` by "LOCK_CAPS", "LOCK_NUM" and "LOCK_SCROLL".
   // Without a source the indicators keep the normal picture.
-  // The source must outlive the indicators.
+  // The source must outlive the indicators. The buttons are the window's children; the
+  // object itself belongs to its creator.
   CLockIndicators(QWidget& window, const CIniFile& skin, const StateSurfaces& first,
                   LockLedSource* source);
   ~CLockIndicators() override;
