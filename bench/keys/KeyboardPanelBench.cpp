@@ -119,5 +119,29 @@ void BM_RefreshPanel(benchmark::State& state) {
 }
 BENCHMARK(BM_RefreshPanel)->Unit(benchmark::kMicrosecond);
 
+// Creating and placing the panel's 122 buttons (part of the main window's start).
+void BM_CreatePanel(benchmark::State& state) {
+  App();
+  SetAppPaths(FormAppPaths(ExecutableFolder() / "Raderu"));
+  ProfileStore store;
+  FillStore(store);
+  BenchHost host(store);
+  const std::filesystem::path skins = ExecutableFolder() / "Skins";
+  const QSize size = LoadSkinPicture(skins / "main_back.jpg").size();
+  KeyPanelPictures pictures;
+  if (LoadStateSurfaces(skins, "main", size, pictures.first) != SkinStatus::kOk) {
+    state.SkipWithError("no skin");
+    return;
+  }
+  const CIniFile skin(skins / "Main.ini");
+  for (auto _ : state) {
+    QWidget window;
+    window.resize(size);
+    CKeyboardPanel panel(window, host, skin, pictures);
+    benchmark::DoNotOptimize(panel.Button(1058));
+  }
+}
+BENCHMARK(BM_CreatePanel)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace raderu
