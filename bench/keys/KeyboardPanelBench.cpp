@@ -20,6 +20,7 @@
 #include "platform/ExeFolder.h"
 #include "platform/UserPrompts.h"
 #include "platform/qt/QtSettingsKey.h"
+#include "profiles/LangText.h"
 #include "profiles/ProfileStore.h"
 #include "profiles/StoreLocks.h"
 
@@ -92,7 +93,7 @@ void BM_RefreshPanel(benchmark::State& state) {
   App();
   SetAppPaths(FormAppPaths(ExecutableFolder() / "Raderu"));
   QtSettingsKey settingsKey;
-  TheAppState().settingsKey = &settingsKey;
+  LanguageSettingScope language(settingsKey);
   ProfileStore store;
   FillStore(store);
   BenchHost host(store);
@@ -115,7 +116,6 @@ void BM_RefreshPanel(benchmark::State& state) {
     panel.RefreshPanel();
   }
   state.counters["buttons"] = kGKeyButtonCount + kPanelKeyCount;
-  TheAppState().settingsKey = nullptr;
 }
 BENCHMARK(BM_RefreshPanel)->Unit(benchmark::kMicrosecond);
 

@@ -90,6 +90,25 @@ TEST_F(RaderuDlgTest, AFailedWriteKeepsApplyEnabledAndASecondApplyWrites) {
   EXPECT_EQ(KeyboardBlock(keyboard, 0)[CatalogueRow(kKeyA)].value, kKeyB);
 }
 
+TEST_F(RaderuDlgTest, TooLittleMacroSpaceIsToldWithoutStoppingTheWrite) {
+  RemapAToB();
+  {
+    std::lock_guard lock(StoreLock());
+    MacroRecord macro;
+    macro.macroId = 1;
+    macro.repeatCount = 1;
+    session->Store().Macros().push_back(macro);
+  }
+  session->Link().Values().macroSpace = 0;
+  prompts.clear();
+  ApplyAndWait();
+  // The write's thread posted the message and went on; the window showed it.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.empty(); }, kWaitMs));
+  EXPECT_EQ(prompts[0], LangText("EXTRA_MACRO_TOO_LONG"));
+  EXPECT_TRUE(window->IsModified());
+  EXPECT_TRUE(keyboard.Requests().empty());  // nothing written
+}
+
 TEST_F(RaderuDlgTest, TheWindowKeepsAnimatingAndIgnoresStoreInputDuringASlowWrite) {
   window->OpenCommand();
   RemapAToB();
