@@ -3,8 +3,9 @@
 #   1. the program, tools and all tests (g++, warnings as errors), window tests offscreen
 #      and under Xvfb;
 #   2. the core tests again under AddressSanitizer + UndefinedBehaviorSanitizer;
-#   3. every libFuzzer target for a bounded time (FUZZ_SECONDS each, default 20);
-#   4. right after 1: the Debian package made from the ci build tree, checked and run
+#   3. the core's threaded tests (label "threads") under ThreadSanitizer;
+#   4. every libFuzzer target for a bounded time (FUZZ_SECONDS each, default 20);
+#   5. right after 1: the Debian package made from the ci build tree, checked and run
 #      unpacked from a temporary root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,6 +23,10 @@ scripts/package-check.sh build/ci
 cmake --preset asan
 cmake --build --preset asan
 ctest --preset asan
+
+cmake --preset tsan
+cmake --build --preset tsan
+ctest --preset tsan
 
 cmake --preset fuzz
 cmake --build --preset fuzz

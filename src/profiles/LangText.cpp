@@ -2,13 +2,15 @@
 
 #include <array>
 #include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <utility>
 
 #include "app/AppPaths.h"
-#include "app/AppState.h"
+#include "platform/FileStamp.h"
 #include "platform/PrivateProfile.h"
 #include "platform/SettingsKey.h"
 #include "platform/TextCodec.h"
-#include "platform/TextFormat.h"
 
 namespace raderu {
 namespace {
@@ -56,7 +58,63 @@ uint32_t LookUpLocale(std::string_view name) {
   return 0;
 }
 
+// The language choice and the key it is kept in. Process-wide because the language texts
+// are looked up by free functions from every layer (key names, prompts, radeructl's
+// messages); the key itself belongs to whoever made the LanguageSettingScope.
+struct LanguageSetting {
+  std::mutex mutex;  // guards everything below and every use of *key
+  SettingsKey* key = nullptr;
+  std::filesystem::path keyFile;  // key->StorageFile(), asked once when the key is installed
+  std::optional<uint32_t> cachedId;
+  // The key's file when cachedId was read (not racy), or nothing when there was none yet.
+  std::optional<FileStamp> cachedStamp;
+};
+
+LanguageSetting& TheLanguageSetting() {
+  static LanguageSetting setting;
+  return setting;
+}
+
+// The choice as the key holds it, written back on first use (key may be null).
+uint32_t ReadLanguageChoice(SettingsKey* key, bool& wrote) {
+  std::optional<uint32_t> stored = key ? key->ReadDword(kLanguageValue) : std::nullopt;
+  if (!stored) {
+    if (key) wrote = key->WriteDword(kLanguageValue, 0) || wrote;
+    stored = 0;
+  }
+  if (*stored != 0) return *stored;
+  uint32_t id = MapSystemLanguage(SystemLanguageId());
+  bool known = false;
+  for (uint32_t withFile : kLanguagesWithFiles) known = known || id == withFile;
+  if (!known) id = 0x0409;
+  if (key) wrote = key->WriteDword(kLanguageValue, id) || wrote;
+  return id;
+}
+
 }  // namespace
+
+LanguageSettingScope::LanguageSettingScope(SettingsKey& key) {
+  LanguageSetting& setting = TheLanguageSetting();
+  std::lock_guard lock(setting.mutex);
+  previous_ = std::exchange(setting.key, &key);
+  setting.keyFile = key.StorageFile();
+  setting.cachedId.reset();
+}
+
+LanguageSettingScope::~LanguageSettingScope() {
+  LanguageSetting& setting = TheLanguageSetting();
+  std::lock_guard lock(setting.mutex);
+  setting.key = previous_;
+  setting.keyFile = previous_ ? previous_->StorageFile() : std::filesystem::path();
+  setting.cachedId.reset();
+}
+
+bool WriteLanguageChoice(uint32_t id) {
+  LanguageSetting& setting = TheLanguageSetting();
+  std::lock_guard lock(setting.mutex);
+  setting.cachedId.reset();
+  return setting.key != nullptr && setting.key->WriteDword(kLanguageValue, id);
+}
 
 uint32_t LanguageIdOfIndex(int index) {
   constexpr std::array<uint32_t, 4> ids = {0x0409, 0x0804, 0x0404, 0};
@@ -65,9 +123,11 @@ uint32_t LanguageIdOfIndex(int index) {
 }
 
 std::filesystem::path LanguageFilePath(int index) {
-  const std::u16string name =
-      FormatText(u"Lang%04X.ini", {static_cast<int64_t>(LanguageIdOfIndex(index))});
-  return Paths().exeFolder / Utf16ToUtf8(name);
+  // "Lang%04X.ini" of LanguageIdOfIndex(index), written out: this runs for every lookup.
+  constexpr std::array<const char*, 4> names = {"Lang0409.ini", "Lang0804.ini", "Lang0404.ini",
+                                                "Lang0000.ini"};
+  if (index < 0 || index > 3) index = 0;
+  return Paths().exeFolder / names[static_cast<size_t>(index)];
 }
 
 uint32_t LanguageIdFromLocaleName(std::string_view name) {
@@ -114,18 +174,23 @@ uint32_t MapSystemLanguage(uint32_t id) {
 }
 
 uint32_t CurrentLanguageId() {
-  SettingsKey* key = TheAppState().settingsKey;
-  std::optional<uint32_t> stored = key ? key->ReadDword(kLanguageValue) : std::nullopt;
-  if (!stored) {
-    if (key) key->WriteDword(kLanguageValue, 0);
-    stored = 0;
+  LanguageSetting& setting = TheLanguageSetting();
+  std::lock_guard lock(setting.mutex);
+  const std::filesystem::path& file = setting.keyFile;
+  const bool inFile = !file.empty();
+  // Stamped before reading: a change made while it is read shows at the next lookup. A file
+  // that is still missing still holds nothing (radeructl reads, and never writes, the key).
+  const std::optional<FileStamp> stamp = inFile ? StampOf(file) : std::nullopt;
+  if (inFile && setting.cachedId && stamp == setting.cachedStamp) return *setting.cachedId;
+  bool wrote = false;
+  const uint32_t id = ReadLanguageChoice(setting.key, wrote);
+  // Our own write-back changed the file after the stamp: read once more next time.
+  if (inFile && !wrote && !(stamp && IsRacy(*stamp))) {
+    setting.cachedId = id;
+    setting.cachedStamp = stamp;
+  } else {
+    setting.cachedId.reset();
   }
-  if (*stored != 0) return *stored;
-  uint32_t id = MapSystemLanguage(SystemLanguageId());
-  bool known = false;
-  for (uint32_t withFile : kLanguagesWithFiles) known = known || id == withFile;
-  if (!known) id = 0x0409;
-  if (key) key->WriteDword(kLanguageValue, id);
   return id;
 }
 

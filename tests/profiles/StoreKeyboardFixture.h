@@ -27,6 +27,7 @@ class StoreKeyboardTest : public VirtualKeyboardTest {
   void Start() {
     link.StartPresenceRun(link.KeyboardCount());
     link.WaitForNotificationThreads();
+    window.HandlePosted();
   }
   void Detach() {
     keyboard.Detach();
@@ -39,6 +40,7 @@ class StoreKeyboardTest : public VirtualKeyboardTest {
   void WaitForPresence() {
     ASSERT_EQ(keyboard.WaitIdle(5000), 1) << "the keyboard did not become idle";
     link.WaitForNotificationThreads();
+    window.HandlePosted();
   }
 
   std::vector<uint8_t> KeyMapOf(int profile) const {
