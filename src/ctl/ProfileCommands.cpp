@@ -14,13 +14,13 @@
 #include "macros/MacroArea.h"
 #include "platform/TextCodec.h"
 #include "profiles/CurrentProfile.h"
+#include "profiles/KeyboardMacros.h"
 #include "profiles/ProfileBackup.h"
 #include "profiles/ProfileFromKeyboard.h"
 #include "profiles/StoreOperations.h"
 
 namespace raderu::ctl {
 namespace {
-
 
 std::string Text(int64_t number) {
   return std::to_string(number);
@@ -105,17 +105,6 @@ void PrintStatusJson(Console& console, SessionState state, const StatusFacts* fa
 }
 
 // ---- keymap ---------------------------------------------------------------------------
-
-// The keyboard's macros, for their names: an area that does not start with 0x55AA holds
-// none. nullopt when the area cannot be read.
-std::optional<MacroList> ReadKeyboardMacros(CDeviceLink& link) {
-  std::array<uint8_t, kMacroAreaHeaderSize> head{};
-  if (!Succeeded(link.ReadMacroArea(head))) return std::nullopt;
-  if ((head[0] | head[1] << 8) != kMacroAreaMagic) return MacroList{};
-  std::vector<uint8_t> area(static_cast<size_t>(head[2] | head[3] << 8));
-  if (!Succeeded(link.ReadMacroArea(area))) return std::nullopt;
-  return DecodeMacroArea(area);
-}
 
 struct Position {
   int position;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "macros/DeviceCode.h"
+#include "platform/LittleEndian.h"
 
 namespace raderu {
 namespace {
@@ -12,12 +13,12 @@ constexpr size_t kBlockHeaderSize = 4;
 constexpr size_t kEncodedEventSize = 4;
 
 uint16_t ReadU16(std::span<const uint8_t> bytes, size_t at) {
-  return static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8));
+  return ReadU16LE(bytes.subspan(at, 2).data());
 }
 
+// Fields of the area are u16: a larger value keeps its low 16 bits.
 void WriteU16(std::span<uint8_t> bytes, size_t at, uint32_t value) {
-  bytes[at] = static_cast<uint8_t>(value & 0xFF);
-  bytes[at + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
+  WriteU16LE(bytes.subspan(at, 2).data(), static_cast<uint16_t>(value & 0xFFFF));
 }
 
 size_t NameLengthInArea(const MacroRecord& macro, bool withNames) {
@@ -113,11 +114,13 @@ std::array<uint8_t, 4> EncodeMacroEvent(const MacroEvent& event) {
   const uint32_t delayUnits = std::min(event.delayMs / 10, kMaxEncodedDelayUnits);
   uint32_t word = delayUnits | (static_cast<uint32_t>(code.deviceClass & 7) << 12);
   if (event.action != static_cast<uint16_t>(MacroAction::kRelease)) word |= 0x8000;
-  return {static_cast<uint8_t>(word & 0xFF), static_cast<uint8_t>(word >> 8), code.b1, code.b2};
+  std::array<uint8_t, 4> encoded{0, 0, code.b1, code.b2};
+  WriteU16LE(encoded.data(), static_cast<uint16_t>(word));
+  return encoded;
 }
 
 MacroEvent DecodeMacroEvent(std::span<const uint8_t, 4> encoded) {
-  const uint16_t word = static_cast<uint16_t>(encoded[0] | (encoded[1] << 8));
+  const uint16_t word = ReadU16LE(encoded.data());
   MacroEvent event;
   event.delayMs = (word & 0xFFFu) * 10;
   event.keyId = DecodeDeviceCode(static_cast<uint8_t>((word >> 12) & 7), encoded[2], encoded[3]);

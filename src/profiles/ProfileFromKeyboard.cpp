@@ -10,25 +10,13 @@
 #include "platform/FileReplace.h"
 #include "platform/LittleEndian.h"
 #include "profiles/CurrentProfile.h"
+#include "profiles/KeyboardMacros.h"
 #include "profiles/ProfileFileFormat.h"
 
 namespace raderu {
 namespace {
 
 using KeyMapBytesOf3 = std::array<std::array<uint8_t, kKeyMapSize>, kProfileCount>;
-
-// The keyboard's macros. An area that does not start with 0x55AA (also one whose first 16
-// bytes cannot be read) holds none. Its size comes from the area itself, a u16: at most
-// 64 KiB are ever asked for. nullopt when the whole area cannot be read.
-std::optional<MacroList> ReadKeyboardMacros(CDeviceLink& link) {
-  std::array<uint8_t, kMacroAreaHeaderSize> head{};
-  if (!Succeeded(link.ReadMacroArea(head)) || ReadU16LE(head.data()) != kMacroAreaMagic) {
-    return MacroList{};
-  }
-  std::vector<uint8_t> area(ReadU16LE(head.data() + 2));
-  if (!Succeeded(link.ReadMacroArea(area))) return std::nullopt;
-  return DecodeMacroArea(area);
-}
 
 ProfileStore ProfileOfKeyboard(const KeyMapBytesOf3& maps, MacroList macros) {
   ProfileStore profile;

@@ -7,6 +7,8 @@
 #include <mutex>
 
 #include "StoreKeyboardFixture.h"
+#include "macros/MacroArea.h"
+#include "profiles/KeyboardMacros.h"
 #include "profiles/ProfileBackup.h"
 #include "profiles/ProfileFile.h"
 #include "profiles/ProfileFromKeyboard.h"
@@ -201,6 +203,44 @@ TEST_F(StorePresenceRuns, BackupKeepsTheStoreAndRestoreWritesAllThreeProfiles) {
   EXPECT_EQ(MacroArea(2), (std::vector<uint8_t>{0xAA, 0x55}));
   std::lock_guard lock(StoreLock());
   EXPECT_EQ(store.Text(512 + CatalogueRow(kA)).text, u"typed text");
+}
+
+// The one reader of the macro area, shared by the store and radeructl.
+TEST_F(StorePresenceRuns, MacrosAreReadOnlyFromAnAreaThatCanBeRead) {
+  MacroRecord macro;
+  SetMacroName(macro, u"M");
+  macro.macroId = 1;
+  macro.eventCount = 2;
+  macro.events[0] = {10, 0x1E, static_cast<uint16_t>(MacroAction::kPress)};
+  macro.events[1] = {20, 0x1E, static_cast<uint16_t>(MacroAction::kRelease)};
+  const MacroList list{macro};
+  std::vector<uint8_t> area(MeasureMacroArea(list).withNames);
+  ASSERT_EQ(BuildMacroArea(list, area, true), 1);
+  keyboard.WriteArea(ZURAZID_AREA_MACROS, 0, area.data(), static_cast<uint32_t>(area.size()));
+
+  const std::optional<MacroList> read = ReadKeyboardMacros(link);
+  ASSERT_TRUE(read.has_value());
+  ASSERT_EQ(read->size(), 1u);
+  EXPECT_EQ((*read)[0].eventCount, 2);
+  EXPECT_EQ((*read)[0].events[1].keyId, 0x1E);
+
+  // The header refused on every attempt: a failed read, not an empty list.
+  keyboard.InjectFault(ZURAZID_FAULT_STATUS_FE, 3, 0);
+  EXPECT_EQ(ReadKeyboardMacros(link), std::nullopt);
+  // So the profile built on attach fails too, and the working file keeps its macros.
+  Start();
+  const std::string before = ReadFile(WorkingFilePath());
+  keyboard.InjectFault(ZURAZID_FAULT_NONE, 21, 0);  // the three key maps
+  keyboard.InjectFault(ZURAZID_FAULT_STATUS_FE, 3, 0);
+  EXPECT_EQ(BuildProfileFileFromKeyboard(WorkingFilePath(), link), 0);
+  EXPECT_EQ(ReadFile(WorkingFilePath()), before);
+
+  // Without the mark the area holds no macros.
+  const uint8_t noMark[2] = {0, 0};
+  keyboard.WriteArea(ZURAZID_AREA_MACROS, 0, noMark, 2);
+  const std::optional<MacroList> none = ReadKeyboardMacros(link);
+  ASSERT_TRUE(none.has_value());
+  EXPECT_TRUE(none->empty());
 }
 
 }  // namespace
