@@ -270,7 +270,7 @@ TEST_F(StorePresenceRuns, AnUnreadableMacroHeaderFailsTheRebuildAndKeepsTheWorki
   const std::string working = ReadFile(WorkingFilePath());
 
   keyboard.Requests();
-  keyboard.InjectFault(ZURAZID_FAULT_NONE, 21, 0);  // the three key maps
+  keyboard.InjectFault(ZURAZID_FAULT_NONE, 21, 0);      // the three key maps
   keyboard.InjectFault(ZURAZID_FAULT_STATUS_FE, 3, 0);  // every attempt at the area's header
   ReloadStore(context, false);
   EXPECT_EQ(Commands().back(), 9) << "the header read was the last request";
