@@ -30,21 +30,22 @@ ProfileWindows::ProfileWindows(AppSession& session, CRaderuDlg& window, FileChoo
     : session_(session),
       window_(window),
       files_(files),
+      windowAlive_(&window),
       menu_(std::make_unique<CProfileMenu>(session.Link(),
                                            [&window](int id) { window.OnCommand(id); })) {
   window_.SetProfileManagerRoute(this);
 }
 
 ProfileWindows::~ProfileWindows() {
-  window_.SetProfileManagerRoute(nullptr);
+  if (windowAlive_) windowAlive_->SetProfileManagerRoute(nullptr);
+  delete dialog_.data();
 }
 
 // Made on first use: the store's context exists once the main window has started.
 CRaderu_DlgProfile& ProfileWindows::Dialog() {
   if (!dialog_) {
-    dialog_ = std::make_unique<CRaderu_DlgProfile>(session_.Context(), files_, &window_,
-                                                   session_.Paths().profileSkinFile,
-                                                   session_.Paths().skinFolder);
+    dialog_ = new CRaderu_DlgProfile(session_.Context(), files_, &window_,
+                                     session_.Paths().profileSkinFile, session_.Paths().skinFolder);
   }
   return *dialog_;
 }

@@ -3,6 +3,7 @@
 // manager dialog (command 1005), the profile menu (hidden button 1009, items 9000-9003) and
 // the restore and backup items of the menu button's popup (32776, 32777). Made after the main
 // window and before its start; unplugs itself when it goes.
+#include <QPointer>
 #include <memory>
 
 #include "app/MainWindowSeams.h"
@@ -45,7 +46,9 @@ class ProfileWindows : public ProfileManagerRoute {
   AppSession& session_;
   CRaderuDlg& window_;
   FileChooser& files_;
-  std::unique_ptr<CRaderu_DlgProfile> dialog_;
+  // Children of the main window: whichever of the two goes first, nothing is freed twice.
+  QPointer<CRaderuDlg> windowAlive_;
+  QPointer<CRaderu_DlgProfile> dialog_;
   std::unique_ptr<CProfileMenu> menu_;
   bool menuBuilt_ = false;
 };
