@@ -10,6 +10,7 @@
 #include "app/AppState.h"
 #include "app/StartLog.h"
 #include "platform/TextCodec.h"
+#include "platform/qt/DesktopLockLeds.h"
 #include "platform/qt/QtText.h"
 #include "profiles/LangText.h"
 #include "profiles/ProfileFile.h"
@@ -196,7 +197,7 @@ void CRaderuDlg::PlacePanels() {
       *this, *this, SkinFile(),
       KeyPanelPictures{pictures_.first, pictures_.colour0, pictures_.colour1});
   for (const auto& [id, button] : panel_->Controls()) AddControl(id, button);
-  if (!lockLeds_) lockLeds_ = std::make_unique<SysfsLockLeds>();
+  if (!lockLeds_) lockLeds_ = MakeDesktopLockLeds();  // the X server, else the kernel
   ratePanel_ = std::make_unique<CReportRatePanel>(*this, session_.LightingModel(), SkinFile(),
                                                   pictures_.first, lockLeds_.get());
   for (const auto& [id, control] : ratePanel_->Controls()) AddControl(id, control);

@@ -157,7 +157,8 @@ class CRaderuDlg : public CBaseDialog,
   const MainPictures& Pictures() const { return pictures_; }
   CKeyboardPanel* KeyboardPanel() const { return panel_.get(); }
   CReportRatePanel* ReportRatePanel() const { return ratePanel_.get(); }
-  // What the lock indicators follow (the kernel's lock lights unless set before the start).
+  // What the lock indicators follow (the desktop's lock states unless set before the start);
+  // it outlives the panels.
   void SetLockLedSource(std::unique_ptr<LockLedSource> source) { lockLeds_ = std::move(source); }
 
   // ---- StoreUi ---------------------------------------------------------------------------------
@@ -231,6 +232,7 @@ class CRaderuDlg : public CBaseDialog,
   void OnPreviewTick();
   void UpdatePreviewTimer();
   bool FilterKey(QObject* watched, QKeyEvent* event);
+  bool IsStoreInput(QObject* watched) const;
 
   // Commands (RaderuDlgCommands.cpp).
   void ShowAboutBox();
