@@ -14,7 +14,9 @@ QString QtNameFilters(const QString& filter) {
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
     QString patterns = parts[i + 1];
     patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-    filters << parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
+    const QString tail = QLatin1Char('(') + patterns + QLatin1Char(')');
+    // A text that already ends with its patterns in brackets is Qt's form as it stands.
+    filters << (parts[i].endsWith(tail) ? parts[i] : parts[i] + QLatin1Char(' ') + tail);
   }
   return filters.join(QStringLiteral(";;"));
 }

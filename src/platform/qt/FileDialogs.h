@@ -21,8 +21,9 @@ struct FileDialogRequest {
   // The read-only box is always hidden: QFileDialog has none.
 };
 
-// The filter in QFileDialog's form: "(*.vkp)|*.vkp|(*.*)|*.*||" gives
-// "(*.vkp) (*.vkp);;(*.*) (*.*)" (each text followed by its patterns, which Qt reads).
+// The filter in QFileDialog's form: each text followed by its patterns in brackets, which Qt
+// reads, unless the text ends with them already: "(*.vkp)|*.vkp|(*.*)|*.*||" gives
+// "(*.vkp);;(*.*)", "Pictures|*.jpg;*.bmp||" gives "Pictures (*.jpg *.bmp)".
 QString QtNameFilters(const QString& filter);
 
 class FileChooser {
