@@ -125,6 +125,22 @@ TEST_F(ProfileWindowsTest, OpeningListsTheThreeProfilesWithTheActiveOneChecked) 
   EXPECT_EQ(KeyboardProfile(), 1) << "Cancel switches nothing";
 }
 
+TEST_F(ProfileWindowsTest, ASwitchAsksFirstWhileTheManagerHasUnappliedChanges) {
+  CRaderu_DlgProfile& dialog = OpenManager();
+  prompts.clear();
+  window->OnCommand(9002);  // profile 1 from the profile menu; no changes yet: no question
+  EXPECT_TRUE(prompts.empty());
+  EXPECT_EQ(KeyboardProfile(), 1);
+  EXPECT_EQ(dialog.CheckedRow(), 1) << "the manager's list follows the switch";
+  EXPECT_FALSE(dialog.Modified());
+
+  Check(dialog, 2);
+  answer = PromptAnswer::kNo;
+  window->OnCommand(9001);
+  EXPECT_EQ(prompts, (std::vector<std::u16string>{LangText("PROFILE_SELECT_PROMPT")}));
+  EXPECT_EQ(KeyboardProfile(), 0);
+}
+
 TEST_F(ProfileWindowsTest, AddThenCancelLeavesTheNewFileButWritesNoSettings) {
   CRaderu_DlgProfile& dialog = OpenManager();
   const std::filesystem::path chosen = dir / "mine.vkp";
