@@ -8,9 +8,12 @@
 #include "app/RaderuDlg.h"
 #include "app/SingleInstance.h"
 #include "app/StartLog.h"
+#include "app/UpdateDlg.h"
 #include "platform/ExeFolder.h"
+#include "platform/qt/FileDialogs.h"
 #include "platform/qt/QtSettingsKey.h"
 #include "profiles/LangText.h"
+#include "profiles/ProfileWindows.h"
 #include "profiles/StoreLocks.h"
 
 namespace raderu {
@@ -43,6 +46,16 @@ int CRaderuApp::InitInstance() {
     AppSession session(paths);
     {
       CRaderuDlg window(session);
+      // The windows built on their own plug in before the start (INIT builds the profile
+      // menu) and unplug themselves before the main window goes.
+      QtFileChooser files;
+      ProfileWindows profiles(session, window, files);
+      CRaderu_DlgUpdate update(session, window, files, &window);
+      window.SetFirmwareUpdateRoute(&update);
+      const struct UnplugUpdate {
+        CRaderuDlg& window;
+        ~UnplugUpdate() { window.SetFirmwareUpdateRoute(nullptr); }
+      } unplugUpdate{window};
       InstanceStep step = RunSingleInstanceStep(options, paths);
       if (!step.endProcess) {
         window.SetInstanceMutex(std::move(step.instanceMutex));

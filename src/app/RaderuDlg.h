@@ -14,6 +14,7 @@
 #include <array>
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -126,6 +127,11 @@ class CRaderuDlg : public CBaseDialog,
   // Shows the window normally, in the taskbar, in front.
   void ShowWindow();
   void ApplyCommand();
+  // Apply's machinery for other keyboard writes (a restore): `write` runs on the apply
+  // thread while the progress pictures turn and store-changing input is ignored; `done` then
+  // runs on the window's thread with its result. False, and nothing run, while a write is
+  // under way or after the shutdown.
+  bool RunKeyboardWrite(std::function<bool()> write, std::function<void(bool)> done);
   void ExitCommand();
   void ApplyFlip();
   void ToggleFlip();

@@ -12,16 +12,26 @@
 namespace raderu {
 
 void CRaderuDlg::ApplyCommand() {
-  if (applying_ || shutDown_) return;
-  applying_ = true;
-  StartProgress();
   // When the window is modified: under the store lock the working file is saved and the
   // current profile written; the modified state ends only when both succeeded.
-  applyThread_ = std::thread([this] {
-    const bool succeeded = ApplyChanges(session_.Context()) == 1;
+  RunKeyboardWrite([this] { return ApplyChanges(session_.Context()) == 1; }, {});
+}
+
+bool CRaderuDlg::RunKeyboardWrite(std::function<bool()> write, std::function<void(bool)> done) {
+  if (applying_ || shutDown_) return false;
+  applying_ = true;
+  StartProgress();
+  applyThread_ = std::thread([this, write = std::move(write), done = std::move(done)]() mutable {
+    const bool succeeded = write();
     QMetaObject::invokeMethod(
-        this, [this, succeeded] { FinishApply(succeeded); }, Qt::QueuedConnection);
+        this,
+        [this, succeeded, done = std::move(done)] {
+          FinishApply(succeeded);
+          if (done) done(succeeded);
+        },
+        Qt::QueuedConnection);
   });
+  return true;
 }
 
 void CRaderuDlg::FinishApply(bool succeeded) {

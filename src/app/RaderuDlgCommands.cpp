@@ -182,6 +182,10 @@ std::unique_ptr<QMenu> CRaderuDlg::BuildMainMenu() {
   backup->setEnabled(profileManager_ != nullptr && StoreInputAllowed());
   connect(restore, &QAction::triggered, this, [this] { OnCommand(main_id::kMenuRestore); });
   connect(backup, &QAction::triggered, this, [this] { OnCommand(main_id::kMenuBackup); });
+  // Command 32780 has no menu of its own elsewhere: the firmware update is reached here.
+  QAction* update = menu->addAction(ToQString(LangText("MENU_FIRMWARE_UPDATE")));
+  update->setEnabled(firmwareUpdate_ != nullptr && StoreInputAllowed());
+  connect(update, &QAction::triggered, this, [this] { OnCommand(main_id::kFirmwareUpdate); });
   // Without a notification area the tray menu's items are here.
   if (trayIcon_ == nullptr) {
     menu->addSeparator();

@@ -1,7 +1,7 @@
 // Encoding the records of a profile into its key map and decoding a key map read from the
 // keyboard. A record the keyboard cannot carry (a type it does not know, a media or function
 // index outside the lists) keeps the key's default entry; an entry no record says the same as
-// reads back as "disabled".
+// reads back as "disabled", except 05 05 x, which is always a keyboard function.
 #include "keys/KeyLists.h"
 #include "keys/KeyMap.h"
 #include "macros/DeviceCode.h"
@@ -72,8 +72,9 @@ KeyAssignment DecodeFunctionEntry(const KeyMapEntry& e) {
     case 0x02:
       return Assignment(AssignmentType::kStopMacro);
     case 0x05:
-      if (e.b2 < kKeyboardFunctionCount) return Assignment(AssignmentType::kKeyboardFunction, e.b2);
-      return Assignment(AssignmentType::kDisabled);
+      // Every function index the keyboard holds, also one beyond our list: the encoder gives
+      // such a key its default entry, where "disabled" would turn it dead on the next Apply.
+      return Assignment(AssignmentType::kKeyboardFunction, e.b2);
     default:
       return Assignment(AssignmentType::kDisabled);
   }

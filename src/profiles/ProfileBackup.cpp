@@ -18,28 +18,38 @@ int Reject(StoreContext& context) {
 
 }  // namespace
 
-int RestoreProfileFile(StoreContext& context, const std::filesystem::path& path) {
+int LoadRestoredFile(StoreContext& context, const std::filesystem::path& path) {
   if (ValidateProfileFile(path, context.prompts) != kProfileFileValid) return Reject(context);
-  bool loaded = false;
-  bool written = false;
   {
-    std::unique_lock lock(StoreLock());
+    std::lock_guard lock(StoreLock());
     // The validation reads only the header: a file shorter than its header says fails
     // here, and the store keeps what it had.
-    loaded = LoadProfileFile(path, context.store) == 1;
-    if (loaded) {
-      SaveWorkingFile(context, false);
-      // Written without the store lock, from a snapshot of what was saved.
-      written = WriteToKeyboard(context, true, lock) == 1;
-    }
+    if (LoadProfileFile(path, context.store) != 1) return Reject(context);
+    SaveWorkingFile(context, false);
+    // Until the keyboard has taken all three profiles, an Apply writes all three.
+    context.allProfilesPending = true;
   }
-  if (loaded) {
+  return kRestoreDone;
+}
+
+bool WriteRestoredProfiles(StoreContext& context) {
+  // Written without the store lock, from a snapshot of the store.
+  return WriteToKeyboard(context, true) == 1;
+}
+
+int FinishRestore(StoreContext& context, bool written) {
+  {
     std::lock_guard lock(StoreLock());
     context.ui.RefreshPanel();
   }
-  if (!loaded) return Reject(context);
+  if (written) context.allProfilesPending = false;
   context.ui.SetModified(!written);
   return written ? kRestoreDone : kRestoreNotWritten;
+}
+
+int RestoreProfileFile(StoreContext& context, const std::filesystem::path& path) {
+  if (LoadRestoredFile(context, path) != kRestoreDone) return kRestoreRejected;
+  return FinishRestore(context, WriteRestoredProfiles(context));
 }
 
 bool BackupProfileFile(StoreContext& context, const std::filesystem::path& path) {

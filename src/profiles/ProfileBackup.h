@@ -16,8 +16,20 @@ inline constexpr int kRestoreNotWritten = -1;  // loaded, but the keyboard was n
 // "PROFILE_FORMAT_ERROR" for a malformed one); then, under the store lock, loads it into
 // the store, saves the working file (when it exists), writes all three profiles to the
 // keyboard and refreshes the keyboard panel. The main window's modified state ends when
-// the keyboard took everything and stays on otherwise, so that Apply can be repeated.
+// the keyboard took everything and stays on otherwise, so that Apply can be repeated; that
+// Apply then writes all three profiles (StoreContext::allProfilesPending).
+// The three steps below, one after the other on the calling thread.
 int RestoreProfileFile(StoreContext& context, const std::filesystem::path& path);
+
+// The steps of a restore, for a window that writes the keyboard off its own thread:
+// 1. On the window's thread: the check, then under the store lock the load and the save of
+//    the working file. kRestoreRejected (nothing changed, the message shown) or kRestoreDone.
+int LoadRestoredFile(StoreContext& context, const std::filesystem::path& path);
+// 2. On any thread: all three profiles from the store to the keyboard. True when written.
+bool WriteRestoredProfiles(StoreContext& context);
+// 3. On the window's thread: the keyboard panel and the modified state by the write's
+//    result. kRestoreDone or kRestoreNotWritten.
+int FinishRestore(StoreContext& context, bool written);
 
 // Saves the store, as it stands, to `path` under the store lock. The working file is not
 // touched. True when the file was written.

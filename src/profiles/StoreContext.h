@@ -21,6 +21,10 @@ struct StoreContext {
   MainWindowLink& window;
   // SwitchProfile's question about unapplied changes is on screen.
   std::atomic<bool> switchQuestionShowing{false};
+  // A restore loaded a file whose write to the keyboard failed: the next Apply writes all
+  // three profiles, as the restore would have. Cleared by a write of all three and by a
+  // rebuild of the store from the keyboard.
+  std::atomic<bool> allProfilesPending{false};
 };
 
 }  // namespace raderu

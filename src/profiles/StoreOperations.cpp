@@ -63,7 +63,9 @@ int ApplyChanges(StoreContext& context) {
   // without the store lock.
   std::unique_lock lock(StoreLock());
   const bool saved = SaveWorkingFile(context, false);
-  const bool written = WriteToKeyboard(context, false, lock) == 1;
+  const bool allProfiles = context.allProfilesPending.load();
+  const bool written = WriteToKeyboard(context, allProfiles, lock) == 1;
+  if (written && allProfiles) context.allProfilesPending = false;
   if (!saved || !written) return 0;
   context.ui.SetModified(false);
   return 1;
@@ -81,6 +83,8 @@ void ReloadStore(StoreContext& context, bool keepModified) {
       context.store.FreeStore();
       CreateEmptyProfile(context.store);
     }
+    // The store is what the keyboard holds now (or nothing of a restore).
+    context.allProfilesPending = false;
     context.ui.RefreshPanel();
   }
   if (!keepModified) context.ui.SetModified(false);

@@ -11,7 +11,8 @@ bool SaveWorkingFile(StoreContext& context, bool takeLock);
 
 // The main window's Apply without its progress pictures: when the main window is in its
 // modified state, save the working file and write the current profile to the keyboard; the
-// modified state ends only when both succeeded. The file is saved and the snapshot made
+// modified state ends only when both succeeded. After a restore whose write failed all three
+// profiles are written (StoreContext::allProfilesPending). The file is saved and the snapshot made
 // under the store lock; the keyboard is written without it (the caller must not hold it).
 // 1 when there was nothing to apply or both succeeded, 0 otherwise.
 int ApplyChanges(StoreContext& context);

@@ -68,6 +68,7 @@ class MainWindowTest : public testing::Test {
       prompts.push_back(text);
       return answer;
     });
+    BeforeStart();
     ASSERT_TRUE(window->OnInitDialog());
     keyboard.ResolveFrom(session->Link());
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->InitDone(); }, kWaitMs));
@@ -90,6 +91,9 @@ class MainWindowTest : public testing::Test {
     session.reset();
     QApplication::processEvents();
   }
+
+  // Windows that plug into the main window before its start (its INIT uses them).
+  virtual void BeforeStart() {}
 
   CPngButton& Button(int id) {
     auto* button = window->ControlAs<CPngButton>(id);

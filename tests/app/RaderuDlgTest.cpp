@@ -324,11 +324,12 @@ TEST_F(RaderuDlgTest, ThePreviewTimerRunsOnlyWhileTheLightingViewCanBeSeen) {
 }
 
 TEST_F(RaderuDlgTest, TheMenuButtonOffersTheTrayItemsWithoutANotificationArea) {
-  // The fixture's window has a notification area: menu 144 holds restore and backup only,
-  // disabled until the profile manager is there.
+  // The fixture's window has a notification area: menu 144 holds restore, backup and the
+  // firmware update only, disabled until the profile manager and the update dialog are there.
   std::unique_ptr<QMenu> menu = window->BuildMainMenu();
-  ASSERT_EQ(menu->actions().size(), 2);
+  ASSERT_EQ(menu->actions().size(), 3);
   EXPECT_FALSE(menu->actions()[0]->isEnabled());
+  EXPECT_FALSE(menu->actions()[2]->isEnabled());
 }
 
 TEST_F(RaderuDlgTest, ExitShutsDownInOrder) {

@@ -196,7 +196,8 @@ TEST(KeyMapDecode, EveryEntryClass) {
            {{0x05, 0x02, 0x07}, AssignmentType::kStopMacro, 0},
            {{0x05, 0x05, 0x03}, AssignmentType::kKeyboardFunction, 3},
            {{0x05, 0x05, 0x0A}, AssignmentType::kKeyboardFunction, 10},
-           {{0x05, 0x05, 0x0B}, AssignmentType::kDisabled, 0},
+           {{0x05, 0x05, 0x0B}, AssignmentType::kKeyboardFunction, 11},
+           {{0x05, 0x05, 0xFF}, AssignmentType::kKeyboardFunction, 255},
            {{0x05, 0x03, 0x00}, AssignmentType::kDisabled, 0},
            {{0x05, 0x00, 0x00}, AssignmentType::kDisabled, 0},
            {{0x03, 0x23, 0x02}, AssignmentType::kMedia, 8},
@@ -288,6 +289,23 @@ TEST(KeyMapDecode, OfAKeyListedTwiceTheLaterChangedPositionWins) {
   map.entries[kPosAAgain] = TestDefaultMap().entries[kPosAAgain];
   DecodeKeyMap(map, TestDefaultMap(), block);
   EXPECT_EQ(block[CatalogueRow(0x01E)], Record(AssignmentType::kKey, 0x030));
+}
+
+// A keyboard function the program's list does not know (05 05 x, x above 10) reads back as
+// that function, and an Apply gives the key its default entry rather than turning it dead.
+TEST(KeyMapRoundTrip, AnUnknownKeyboardFunctionBecomesTheDefaultEntryNotNothing) {
+  for (uint8_t index : {uint8_t{0x0B}, uint8_t{0x40}, uint8_t{0xFF}}) {
+    SCOPED_TRACE(index);
+    KeyMapBlock map = TestDefaultMap();
+    map.entries[kPosA] = {0x05, 0x05, index};
+    Block block = DefaultBlock();
+    DecodeKeyMap(map, TestDefaultMap(), block);
+    EXPECT_EQ(block[CatalogueRow(0x01E)], Record(AssignmentType::kKeyboardFunction, index));
+
+    const KeyMapBlock written = EncodeKeyMap(block, TestDefaultMap(), {});
+    EXPECT_EQ(written.entries[kPosA], (KeyMapEntry{0x02, 0x02, 0x04}));
+    EXPECT_EQ(written.entries[kPosAAgain], (KeyMapEntry{0x02, 0x02, 0x04}));
+  }
 }
 
 // Encoding a record at a position and decoding the map gives the record back.

@@ -247,3 +247,86 @@ TEST_F(StorePresenceRuns, MacrosAreReadOnlyFromAnAreaThatCanBeRead) {
 
 }  // namespace
 }  // namespace raderu::test
+
+namespace raderu::test {
+namespace {
+
+// One refused read of the macro area's first 16 bytes while the store is rebuilt: the build
+// fails as a whole, the working file keeps the keyboard's macros, and the store follows the
+// rule for unreadable keyboards (an empty profile that nothing writes until it is changed).
+TEST_F(StorePresenceRuns, AnUnreadableMacroHeaderFailsTheRebuildAndKeepsTheWorkingFile) {
+  MacroRecord macro;
+  SetMacroName(macro, u"kept");
+  macro.macroId = 1;
+  macro.repeatCount = 1;
+  macro.eventCount = 1;
+  macro.events[0] = {0, kA, 0};
+  std::vector<uint8_t> area(MeasureMacroArea(MacroList{macro}).withNames);
+  ASSERT_EQ(BuildMacroArea(MacroList{macro}, area, true), 1);
+  keyboard.WriteArea(ZURAZID_AREA_MACROS, 0, area.data(), static_cast<uint32_t>(area.size()));
+  Start();
+  {
+    std::lock_guard lock(StoreLock());
+    ASSERT_EQ(store.Count(), 1);
+  }
+  const std::string working = ReadFile(WorkingFilePath());
+
+  keyboard.Requests();
+  keyboard.InjectFault(ZURAZID_FAULT_NONE, 21, 0);      // the three key maps
+  keyboard.InjectFault(ZURAZID_FAULT_STATUS_FE, 3, 0);  // every attempt at the area's header
+  ReloadStore(context, false);
+  EXPECT_EQ(Commands().back(), 9) << "the header read was the last request";
+  EXPECT_EQ(ReadFile(WorkingFilePath()), working);
+  {
+    std::lock_guard lock(StoreLock());
+    EXPECT_EQ(store.Count(), 0);
+  }
+  EXPECT_FALSE(window.modified);
+  EXPECT_EQ(ApplyChanges(context), 1);
+  EXPECT_TRUE(Commands().empty()) << "nothing modified, nothing written";
+  EXPECT_EQ(MacroArea(static_cast<uint32_t>(area.size())), area);
+}
+
+// A restore whose write failed leaves Apply enabled; that Apply writes all three profiles,
+// as the restore would have, and the one after it only the current profile again.
+TEST_F(StorePresenceRuns, TheApplyAfterAFailedRestoreWritesAllThreeProfiles) {
+  Start();
+  {
+    std::lock_guard lock(StoreLock());
+    for (int p = 0; p < 3; ++p) store.Block(p)[CatalogueRow(kA)] = {1, 0, 0, 0, 0};
+  }
+  const auto file = dir / "restore.vkp";
+  ASSERT_TRUE(BackupProfileFile(context, file));
+  {
+    std::lock_guard lock(StoreLock());
+    store.FreeStore();
+    CreateEmptyProfile(store);
+  }
+  keyboard.Requests();
+  keyboard.InjectFault(ZURAZID_FAULT_NONE, 1, 0);       // command 1
+  keyboard.InjectFault(ZURAZID_FAULT_STATUS_FE, 3, 0);  // the macro area, every attempt
+  EXPECT_EQ(RestoreProfileFile(context, file), kRestoreNotWritten);
+  EXPECT_TRUE(window.modified);
+  std::vector<int> commands = Commands();
+  EXPECT_EQ(std::count(commands.begin(), commands.end(), 8), 0);
+
+  const size_t a = PositionOf(DefaultMap(), {2, 2, 0x04});
+  EXPECT_EQ(ApplyChanges(context), 1);
+  EXPECT_FALSE(window.modified);
+  commands = Commands();
+  EXPECT_EQ(std::count(commands.begin(), commands.end(), 8), 21) << "three key maps";
+  for (int p = 0; p < 3; ++p) {
+    const std::vector<uint8_t> map = KeyMapOf(p);
+    EXPECT_EQ(std::vector<uint8_t>(map.begin() + a * 3, map.begin() + a * 3 + 3),
+              (std::vector<uint8_t>{0, 0, 0}))
+        << "profile " << p;
+  }
+
+  window.modified = true;
+  EXPECT_EQ(ApplyChanges(context), 1);
+  commands = Commands();
+  EXPECT_EQ(std::count(commands.begin(), commands.end(), 8), 7) << "the current profile only";
+}
+
+}  // namespace
+}  // namespace raderu::test

@@ -56,6 +56,7 @@ QStringList WindowTextKeys() {
                       "MENU_33",
                       "MENU_1",
                       "MENU_2",
+                      "MENU_FIRMWARE_UPDATE",
                       "DEFAULT_PROFILE_NAME",
                       "PROFILE_TIP",
                       "PROFILE_SELECT_PROMPT",

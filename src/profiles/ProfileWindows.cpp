@@ -1,0 +1,105 @@
+#include "profiles/ProfileWindows.h"
+
+#include <QMenu>
+#include <cstdlib>
+
+#include "app/AppSession.h"
+#include "app/RaderuDlg.h"
+#include "platform/qt/FileDialogs.h"
+#include "profiles/ProfileBackup.h"
+#include "profiles/ProfileDlg.h"
+#include "profiles/ProfileMenu.h"
+#include "skin/PngButton.h"
+
+namespace raderu {
+namespace {
+
+FileDialogRequest ProfileFileRequest(FileDialogRequest::Kind kind) {
+  FileDialogRequest request;
+  request.kind = kind;
+  request.defaultExtension = QStringLiteral("vkp");
+  request.initialName = QStringLiteral("*.vkp");
+  request.filter = QStringLiteral("(*.vkp)|*.vkp|(*.*)|*.*||");
+  request.overwritePrompt = kind == FileDialogRequest::Kind::kSave;
+  return request;
+}
+
+}  // namespace
+
+ProfileWindows::ProfileWindows(AppSession& session, CRaderuDlg& window, FileChooser& files)
+    : session_(session),
+      window_(window),
+      files_(files),
+      windowAlive_(&window),
+      menu_(std::make_unique<CProfileMenu>(session.Link(),
+                                           [&window](int id) { window.OnCommand(id); })) {
+  window_.SetProfileManagerRoute(this);
+}
+
+ProfileWindows::~ProfileWindows() {
+  if (windowAlive_) windowAlive_->SetProfileManagerRoute(nullptr);
+  delete dialog_.data();
+}
+
+// Made on first use: the store's context exists once the main window has started.
+CRaderu_DlgProfile& ProfileWindows::Dialog() {
+  if (!dialog_) {
+    dialog_ = new CRaderu_DlgProfile(session_.Context(), files_, &window_,
+                                     session_.Paths().profileSkinFile, session_.Paths().skinFolder);
+  }
+  return *dialog_;
+}
+
+bool ProfileWindows::IsOpen() const {
+  return dialog_ && dialog_->OpenCount() > 0;
+}
+
+void ProfileWindows::Close() {
+  if (IsOpen()) dialog_->reject();
+}
+
+void ProfileWindows::OpenModal() {
+  if (IsOpen()) return;
+  // A skin that cannot be shown ends the program at once, as at the start.
+  if (!Dialog().OnInitDialog()) std::_Exit(0);
+  dialog_->exec();
+}
+
+bool ProfileWindows::HasChanges() const {
+  return dialog_ && dialog_->HasChanges();
+}
+
+void ProfileWindows::SelectRow(int profile) {
+  if (dialog_) dialog_->SelectRow(profile);
+}
+
+void ProfileWindows::RebuildProfileMenu() {
+  menu_->BuildProfileMenu(!menuBuilt_, window_.ControlAs<CPngButton>(main_id::kProfileManager));
+  menuBuilt_ = true;
+}
+
+void ProfileWindows::PopupProfileMenu(QPoint at) {
+  if (!menuBuilt_) RebuildProfileMenu();
+  menu_->Menu()->popup(at);
+}
+
+void ProfileWindows::RestoreProfileFile() {
+  const std::optional<std::filesystem::path> file =
+      files_.Choose(&window_, ProfileFileRequest(FileDialogRequest::Kind::kOpen));
+  if (!file) return;
+  StoreContext& context = session_.Context();
+  if (LoadRestoredFile(context, *file) != kRestoreDone) return;
+  const auto write = [&context] { return WriteRestoredProfiles(context); };
+  const auto finish = [&context](bool written) { FinishRestore(context, written); };
+  // Off the window's thread, like Apply; when a write is already under way (the commands
+  // that lead here are refused then), on this thread.
+  if (!window_.RunKeyboardWrite(write, finish)) finish(write());
+}
+
+void ProfileWindows::BackupProfileFile() {
+  const std::optional<std::filesystem::path> file =
+      files_.Choose(&window_, ProfileFileRequest(FileDialogRequest::Kind::kSave));
+  if (file) raderu::BackupProfileFile(session_.Context(), *file);
+}
+
+}  // namespace raderu

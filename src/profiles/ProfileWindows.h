@@ -1,0 +1,56 @@
+#pragma once
+// The profile side of the main window, plugged in through ProfileManagerRoute: the profile
+// manager dialog (command 1005), the profile menu (hidden button 1009, items 9000-9003) and
+// the restore and backup items of the menu button's popup (32776, 32777). Made after the main
+// window and before its start; unplugs itself when it goes.
+#include <QPointer>
+#include <memory>
+
+#include "app/MainWindowSeams.h"
+
+namespace raderu {
+
+class AppSession;
+class CRaderuDlg;
+class CRaderu_DlgProfile;
+class CProfileMenu;
+class FileChooser;
+
+class ProfileWindows : public ProfileManagerRoute {
+ public:
+  ProfileWindows(AppSession& session, CRaderuDlg& window, FileChooser& files);
+  ~ProfileWindows() override;
+
+  // ---- SubDialog -----------------------------------------------------------------------------
+  bool IsOpen() const override;
+  void Close() override;
+
+  // ---- ProfileManagerRoute ---------------------------------------------------------------------
+  void OpenModal() override;
+  bool HasChanges() const override;
+  void SelectRow(int profile) override;
+  void RebuildProfileMenu() override;
+  void PopupProfileMenu(QPoint at) override;
+  // The file chosen in an open dialog is checked ("PROFILE_FORMAT_ERROR", then
+  // "MAIN_PROMPT_INPORT"), loaded and saved on the window's thread; the keyboard is written
+  // with all three profiles off it, with the main window's progress pictures; then the panel
+  // is refreshed and Apply disabled, or left enabled when the write failed.
+  void RestoreProfileFile() override;
+  // The store, as it stands, into the file chosen in a save dialog (overwrite prompt).
+  void BackupProfileFile() override;
+
+  CRaderu_DlgProfile& Dialog();
+  CProfileMenu& Menu() { return *menu_; }
+
+ private:
+  AppSession& session_;
+  CRaderuDlg& window_;
+  FileChooser& files_;
+  // Children of the main window: whichever of the two goes first, nothing is freed twice.
+  QPointer<CRaderuDlg> windowAlive_;
+  QPointer<CRaderu_DlgProfile> dialog_;
+  std::unique_ptr<CProfileMenu> menu_;
+  bool menuBuilt_ = false;
+};
+
+}  // namespace raderu
