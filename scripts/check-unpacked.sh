@@ -80,12 +80,12 @@ wait "$first" || fail "Raderu ended with $?"
 log_holds first "shutdown done" || fail "Raderu ended without its shutdown"
 
 # A start from the menu while a "/Start" start runs opens the running instance's window.
-# Without a notification area the "/Start" start itself must stay hidden (no window before
-# the menu start): RADERU_CHECK_HIDDEN_START=1 checks that too.
+# Without a notification area the "/Start" start itself stays hidden (no window before the
+# menu start).
 start_program autostart /Start
 autostart=$started
 wait_for log_holds autostart "INIT handled" || fail "Raderu /Start did not start"
-if [ "${RADERU_CHECK_HIDDEN_START:-0}" = 1 ] && log_holds autostart "OPEN handled"; then
+if log_holds autostart "OPEN handled"; then
   fail "a /Start start opened its window"
 fi
 opened_before=$(grep -c "OPEN handled; visible: true" "$work/autostart.log" || true)

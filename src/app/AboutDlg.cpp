@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/Version.h"
 #include "platform/qt/QtText.h"
 #include "profiles/LangText.h"
 #include "skin/ControlId.h"
@@ -17,6 +18,7 @@ CAboutDlg::CAboutDlg(const QString& linkAddress, std::function<void()> openHelp)
       link_(new QLabel(this)),
       introduction_(new QLabel(this)),
       copyright_(new QLabel(this)),
+      version_(new QLabel(this)),
       ok_(new QPushButton(this)) {
   // Destroyed by its own OK and close, by the detach message and by the shutdown.
   setAttribute(Qt::WA_DeleteOnClose);
@@ -31,8 +33,11 @@ CAboutDlg::CAboutDlg(const QString& linkAddress, std::function<void()> openHelp)
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(introduction_);
   layout->addWidget(copyright_);
+  layout->addWidget(version_);
   layout->addWidget(link_);
   layout->addWidget(ok_, 0, Qt::AlignRight);
+  version_->setText(QStringLiteral("Raderu %1").arg(QString::fromUtf8(ProgramVersion())));
+  version_->setAccessibleName(version_->text());
   connect(ok_, &QPushButton::clicked, this, &QDialog::close);
 }
 

@@ -26,6 +26,7 @@ class CAboutDlg : public QDialog {
   QLabel* Link() const { return link_; }
   QLabel* Introduction() const { return introduction_; }
   QLabel* Copyright() const { return copyright_; }
+  QLabel* Version() const { return version_; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -36,6 +37,7 @@ class CAboutDlg : public QDialog {
   QLabel* link_;          // 1124
   QLabel* introduction_;  // 1206
   QLabel* copyright_;     // 1205
+  QLabel* version_;       // the program's version, as --version prints it
   QPushButton* ok_;       // 1
 };
 

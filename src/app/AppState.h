@@ -15,6 +15,9 @@ struct AppState {
   std::atomic<MainWindowLink*> mainWindow{nullptr};  // set when the main window starts
   std::atomic<bool> autoOpenDone{false};  // window opened once for an attach, or suppressed
   std::atomic<bool> colourView{false};    // key buttons show their colour marks
+  // Started with "/Start": the window opens only when asked, even where the desktop has no
+  // notification area (the autostart entry starts the program this way with every session).
+  std::atomic<bool> startedHidden{false};
 };
 
 AppState& TheAppState();

@@ -26,6 +26,8 @@ int CRaderuApp::InitInstance() {
   // The per-application settings area: "Raderu_Zuvide" / "Dedaziz".
   QCoreApplication::setOrganizationName(QStringLiteral("Raderu_Zuvide"));
   QCoreApplication::setApplicationName(QStringLiteral("Dedaziz"));
+  // Wayland shells match the window to the menu entry and its icon by this name.
+  QGuiApplication::setDesktopFileName(QStringLiteral("io.github.raderu.Raderu"));
   // The main window is hidden most of its life; only its modal run decides the end.
   QApplication::setQuitOnLastWindowClosed(false);
 

@@ -63,8 +63,10 @@ void CRaderuDlg::OnInit() {
   initDoneChanged_.notify_all();
   hide();
   // Where the desktop has no notification area nothing could open the window later: it
-  // opens now, with or without a keyboard (the first attach may still be under way).
-  if (trayIcon_ == nullptr) ShowWindow();
+  // opens now, with or without a keyboard (the first attach may still be under way). A
+  // "/Start" start (the session's autostart) stays hidden; starting the program from the menu
+  // then opens it through the running instance.
+  if (trayIcon_ == nullptr && !TheAppState().startedHidden) ShowWindow();
   qCDebug(lcStart) << "INIT handled";
 }
 

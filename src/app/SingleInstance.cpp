@@ -54,7 +54,10 @@ InstanceStep RunSingleInstanceStep(const StartOptions& options, const AppPaths& 
       return step;
     }
   }
-  if (options.start) TheAppState().autoOpenDone = true;
+  if (options.start) {
+    TheAppState().autoOpenDone = true;
+    TheAppState().startedHidden = true;
+  }
 
   // Taking the lock is the atomic "create the mutex": of two starts at the same moment
   // exactly one gets it, and only that one touches the socket.

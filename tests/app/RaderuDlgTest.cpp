@@ -12,6 +12,7 @@
 #include "keys/KeyCatalogue.h"
 #include "keys/KeyMap.h"
 #include "platform/NamedEvents.h"
+#include "platform/Version.h"
 #include "profiles/ProfileFile.h"
 #include "profiles/StoreLocks.h"
 #include "profiles/UserFolder.h"
@@ -287,6 +288,7 @@ TEST_F(RaderuDlgTest, ASecondAboutRequestMakesNoSecondBox) {
     boxes += qobject_cast<CAboutDlg*>(top) ? 1 : 0;
   EXPECT_EQ(boxes, 1);
   EXPECT_EQ(first->Copyright()->text().toStdU16String(), LangText("GUANYU_BANQUAN"));
+  EXPECT_EQ(first->Version()->text().toStdString(), std::string("Raderu ") + ProgramVersion());
   first->close();
   ASSERT_TRUE(QTest::qWaitFor([&] { return window->AboutBox() == nullptr; }, kWaitMs));
   window->OnCommand(main_id::kTrayAbout);
@@ -385,6 +387,26 @@ TEST_F(NoTrayTest, TheWindowOpensAtStartAndItsMenuHoldsTheTrayItems) {
   menu->actions().back()->trigger();
   finishedExit = true;
   EXPECT_EQ(finished.count(), 1);
+}
+
+class HiddenStartNoTrayTest : public NoTrayTest {
+ protected:
+  void SetUp() override {
+    TheAppState().startedHidden = true;
+    NoTrayTest::SetUp();
+  }
+  void TearDown() override {
+    NoTrayTest::TearDown();
+    TheAppState().startedHidden = false;
+  }
+};
+
+// The session's autostart ("/Start") on a desktop without a notification area: nothing shows
+// until the program is started again from the menu, which sends the running one OPEN.
+TEST_F(HiddenStartNoTrayTest, AStartWithSlashStartStaysHiddenUntilOpened) {
+  EXPECT_FALSE(window->isVisible());
+  window->Dispatch(msg::kOpen, code::kOpen, 0);
+  EXPECT_TRUE(window->isVisible());
 }
 
 }  // namespace
