@@ -1,0 +1,30 @@
+#pragma once
+// The macro-memory gauge: how much of the keyboard's macro space the macro list needs, as a
+// bar and in words, green when the list fits with its names, amber when the names will be
+// left out, red when the list is too long to apply.
+#include <QWidget>
+
+#include "macros/MacroEditing.h"
+
+namespace raderu {
+
+class MacroGaugeBar : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit MacroGaugeBar(QWidget* parent = nullptr);
+
+  void Show(const MacroGauge& gauge);
+  const MacroGauge& Gauge() const { return gauge_; }
+  QString Text() const { return text_; }
+  QColor BarColor() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  MacroGauge gauge_;
+  QString text_;
+};
+
+}  // namespace raderu
