@@ -56,7 +56,9 @@ bool KeyEventHook::eventFilter(QObject* watched, QEvent* event) {
     event->accept();
     return true;
   }
-  return handler_(*facts, *static_cast<QKeyEvent*>(event));
+  if (!handler_(*facts, *static_cast<QKeyEvent*>(event))) return false;
+  event->accept();  // handled here: no window of the program sees it
+  return true;
 }
 
 }  // namespace raderu
