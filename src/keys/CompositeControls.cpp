@@ -64,10 +64,15 @@ void Load(const std::filesystem::path& folder, const char* prefix, bool ownDisab
 
 }  // namespace
 
+std::unique_ptr<CompositePictures>& PictureCache() {
+  static std::unique_ptr<CompositePictures> pictures;
+  return pictures;
+}
+
 const CompositePictures* LoadCompositePictures(const std::filesystem::path& skinFolder,
                                                QSize clientSize) {
-  static CompositePictures* pictures = nullptr;
-  if (pictures != nullptr) return pictures;
+  std::unique_ptr<CompositePictures>& pictures = PictureCache();
+  if (pictures != nullptr) return pictures.get();
   auto loaded = std::make_unique<CompositePictures>();
   bool failed = false;
   Load(skinFolder, "key", false, clientSize, loaded->key, failed);
@@ -76,8 +81,12 @@ const CompositePictures* LoadCompositePictures(const std::filesystem::path& skin
   Load(skinFolder, "media", false, clientSize, loaded->media, failed);
   Load(skinFolder, "function", false, clientSize, loaded->function, failed);
   if (failed) return nullptr;
-  pictures = loaded.release();  // kept for the whole run
-  return pictures;
+  pictures = std::move(loaded);  // kept for the whole run
+  return pictures.get();
+}
+
+void ReleaseCompositePictures() {
+  PictureCache().reset();
 }
 
 CPngButton* Raderu_DlgComposite::MakeButton(int id, const char* layoutKey) {

@@ -134,5 +134,7 @@ class Raderu_DlgComposite : public CBaseDialog {
 // the rest of the run; nullptr when a surface cannot be allocated (the program must end).
 const CompositePictures* LoadCompositePictures(const std::filesystem::path& skinFolder,
                                                QSize clientSize);
+// Frees them (at the end of the run); the next dialog to initialise loads them again.
+void ReleaseCompositePictures();
 
 }  // namespace raderu

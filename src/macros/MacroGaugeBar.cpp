@@ -12,24 +12,20 @@ MacroGaugeBar::MacroGaugeBar(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_TranslucentBackground);
 }
 
+void MacroGaugeBar::LoadTexts() {
+  formats_[static_cast<int>(MacroFit::kUnknownSpace)] = LangText("MACRO_GAUGE_NO_KEYBOARD");
+  formats_[static_cast<int>(MacroFit::kFits)] = LangText("MACRO_GAUGE_FITS");
+  formats_[static_cast<int>(MacroFit::kNamesLeftOut)] = LangText("MACRO_GAUGE_NO_NAMES");
+  formats_[static_cast<int>(MacroFit::kTooLong)] = LangText("MACRO_GAUGE_TOO_LONG");
+}
+
 void MacroGaugeBar::Show(const MacroGauge& gauge) {
   gauge_ = gauge;
   const auto used = static_cast<int64_t>(gauge.Used());
   const auto space = static_cast<int64_t>(gauge.space);
-  switch (gauge.fit) {
-    case MacroFit::kUnknownSpace:
-      text_ = ToQString(FormatText(LangText("MACRO_GAUGE_NO_KEYBOARD"), {used}));
-      break;
-    case MacroFit::kFits:
-      text_ = ToQString(FormatText(LangText("MACRO_GAUGE_FITS"), {used, space}));
-      break;
-    case MacroFit::kNamesLeftOut:
-      text_ = ToQString(FormatText(LangText("MACRO_GAUGE_NO_NAMES"), {used, space}));
-      break;
-    case MacroFit::kTooLong:
-      text_ = ToQString(FormatText(LangText("MACRO_GAUGE_TOO_LONG"), {used, space}));
-      break;
-  }
+  const std::u16string& format = formats_[static_cast<int>(gauge.fit)];
+  text_ = ToQString(gauge.fit == MacroFit::kUnknownSpace ? FormatText(format, {used})
+                                                         : FormatText(format, {used, space}));
   setToolTip(text_);
   setAccessibleName(text_);
   update();

@@ -3,6 +3,7 @@
 // bar and in words, green when the list fits with its names, amber when the names will be
 // left out, red when the list is too long to apply.
 #include <QWidget>
+#include <string>
 
 #include "macros/MacroEditing.h"
 
@@ -14,6 +15,8 @@ class MacroGaugeBar : public QWidget {
  public:
   explicit MacroGaugeBar(QWidget* parent = nullptr);
 
+  // The four texts from the language file (again after a language change).
+  void LoadTexts();
   void Show(const MacroGauge& gauge);
   const MacroGauge& Gauge() const { return gauge_; }
   QString Text() const { return text_; }
@@ -25,6 +28,8 @@ class MacroGaugeBar : public QWidget {
  private:
   MacroGauge gauge_;
   QString text_;
+  // Formats by MacroFit, looked up once: the gauge is redrawn for every recorded event.
+  std::u16string formats_[4];
 };
 
 }  // namespace raderu

@@ -200,6 +200,7 @@ void MacroPanel::ApplyTexts() {
     model_->SetColumnTitles(Text("MACRO_KEYS_TISHI"), Text("MACRO_ACTION_TISHI"),
                             Text("MACRO_DELAY_MS"));
   }
+  if (gauge_) gauge_->LoadTexts();
   if (delayCheck_) delayCheck_->setAccessibleName(Text("RECORD_DELAY"));
   if (repeatCount_) repeatCount_->setAccessibleName(Text("MACRO_CYCLES"));
   UpdateGauge();
@@ -212,6 +213,7 @@ void MacroPanel::SetVisible(bool visible) {
 }
 
 void MacroPanel::Open() {
+  if (gauge_) gauge_->LoadTexts();
   if (model_ != nullptr) {
     model_->SetColumnTitles(Text("MACRO_KEYS_TISHI"), Text("MACRO_ACTION_TISHI"),
                             Text("MACRO_DELAY_MS"));
