@@ -3,8 +3,9 @@
 #include <QEventLoop>
 
 #include "app/AppPaths.h"
+#include "app/AppSession.h"
 #include "app/AppState.h"
-#include "app/InterimMainWindow.h"
+#include "app/RaderuDlg.h"
 #include "app/SingleInstance.h"
 #include "app/StartLog.h"
 #include "platform/ExeFolder.h"
@@ -24,7 +25,9 @@ int CRaderuApp::InitInstance() {
   // The main window is hidden most of its life; only its modal run decides the end.
   QApplication::setQuitOnLastWindowClosed(false);
 
-  const AppPaths paths = FormAppPaths(ExecutablePath());
+  // Every path, the per-user ones too, formed once before any thread starts.
+  AppPaths paths = FormAppPaths(ExecutablePath());
+  FormUserPaths(paths, DefaultDataHome());
   SetAppPaths(paths);
   QtSettingsKey settingsKey;
   TheAppState().settingsKey = &settingsKey;
@@ -37,17 +40,22 @@ int CRaderuApp::InitInstance() {
   const StartOptions options = ParseStartOptions(arguments);
 
   {
-    InterimMainWindow window(paths);
-    InstanceStep step = RunSingleInstanceStep(options, paths);
-    if (!step.endProcess) {
-      window.SetInstanceMutex(std::move(step.instanceMutex));
-      if (window.OnInitDialog() == SkinStatus::kOk) {
-        QEventLoop modalRun;
-        QObject::connect(&window, &QDialog::finished, &modalRun, &QEventLoop::quit);
-        modalRun.exec();
-      } else {
-        qCDebug(lcStart) << "main skin cannot be shown; ending";
+    AppSession session(paths);
+    {
+      CRaderuDlg window(session);
+      InstanceStep step = RunSingleInstanceStep(options, paths);
+      if (!step.endProcess) {
+        window.SetInstanceMutex(std::move(step.instanceMutex));
+        if (window.OnInitDialog()) {
+          QEventLoop modalRun;
+          QObject::connect(&window, &QDialog::finished, &modalRun, &QEventLoop::quit);
+          modalRun.exec();
+        } else {
+          qCDebug(lcStart) << "start ended silently";
+        }
       }
+      session.UnbindWindow();
+      DrainNotificationThreads(session.Link());
     }
   }
   TheAppState().settingsKey = nullptr;

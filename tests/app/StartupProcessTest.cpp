@@ -26,6 +26,9 @@ class StartupProcessTest : public testing::Test {
     exeName = "Raderu-" + program.path().filename().string().substr(12);
     std::filesystem::copy_file(RADERU_EXECUTABLE, program / exeName);
     test::WriteMainSkin(program.path());
+    // The window's start needs the device library beside the program; the virtual keyboard
+    // stands in for a real one.
+    std::filesystem::create_symlink(RADERU_DEVICE_LIBRARY, program / "libZurazid.so");
     for (const char* folder : {"run", "config", "data"}) {
       std::filesystem::create_directory(home / folder);
     }
@@ -34,6 +37,7 @@ class StartupProcessTest : public testing::Test {
     env.insert("XDG_CONFIG_HOME", QString::fromStdString((home / "config").string()));
     env.insert("XDG_DATA_HOME", QString::fromStdString((home / "data").string()));
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("ZURAZID_VIRTUAL", QString::fromStdString((home / "keyboard.img").string()));
     env.insert("QT_LOGGING_RULES", "raderu.start.debug=true");
     socket = home / "run" / ("VA77Z31U-" + std::to_string(CurrentUserId()));
   }
@@ -75,7 +79,8 @@ class StartupProcessTest : public testing::Test {
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
           errors += process->readAllStandardError();
-          return errors.contains("INIT handled");
+          // The start is over when the virtual keyboard's attach has filled the store.
+          return errors.contains("INIT handled") && errors.contains("PROF handled");
         },
         kStartMs));
     startErrors = QString::fromLocal8Bit(errors);

@@ -1,0 +1,228 @@
+// CRaderuDlg: construction and the start, in the order the window has always started.
+#include "app/RaderuDlg.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+
+#include "app/AboutDlg.h"
+#include "app/AppState.h"
+#include "app/StartLog.h"
+#include "platform/TextCodec.h"
+#include "platform/qt/QtText.h"
+#include "profiles/LangText.h"
+#include "profiles/ProfileFile.h"
+#include "profiles/StoreLocks.h"
+#include "profiles/UserFolder.h"
+#include "skin/ControlId.h"
+#include "skin/PngButton.h"
+#include "skin/SkinPlacing.h"
+
+namespace raderu {
+namespace {
+
+constexpr char16_t kButtonInfo[] = u"BUTTONINFO";
+constexpr char kDefaultLink[] = "https://raderu.example.org/";
+
+}  // namespace
+
+CRaderuDlg::CRaderuDlg(AppSession& session)
+    : CBaseDialog(kResourceId, nullptr, session.Paths().mainSkinFile, session.Paths().skinFolder),
+      session_(session),
+      link_(this, [this](uint32_t m, uint32_t w, intptr_t l) { return Dispatch(m, w, l); }) {
+  setAccessibleName(QStringLiteral("Raderu"));
+  progressTimer_.setInterval(50);
+  connect(&progressTimer_, &QTimer::timeout, this, &CRaderuDlg::OnProgressTick);
+  progressShowDelay_.setSingleShot(true);
+  progressShowDelay_.setInterval(100);
+  connect(&progressShowDelay_, &QTimer::timeout, this, [this] {
+    if (progress_) progress_->show();
+    progressTimer_.start();
+  });
+  readBackTimer_.setSingleShot(true);
+  connect(&readBackTimer_, &QTimer::timeout, this, &CRaderuDlg::OnLightingReadBack);
+  connect(&previewTimer_, &QTimer::timeout, this, &CRaderuDlg::OnPreviewTick);
+  qApp->installEventFilter(this);
+}
+
+CRaderuDlg::~CRaderuDlg() {
+  qApp->removeEventFilter(this);
+  WaitForApply();
+  MainWindowLink* self = &link_;
+  TheAppState().mainWindow.compare_exchange_strong(self, nullptr);
+  delete about_.data();
+}
+
+void CRaderuDlg::SetInstanceMutex(std::unique_ptr<InstanceServer> instanceMutex) {
+  instanceMutex_ = std::move(instanceMutex);
+}
+
+void CRaderuDlg::SetLightingHook(LightingHook* hook) {
+  lighting_ = hook;
+  UpdatePreviewTimer();
+}
+
+bool CRaderuDlg::OnInitDialog() {
+  // 1. The skin: background, size and shape.
+  if (SkinWindow() != SkinStatus::kOk) return false;
+  // 2. The system menu's about item: a frameless window has no system menu here; the about
+  //    box is in the tray menu (and in the menu button's popup without a tray).
+  // 3. Icon and the window's entries in the application state.
+  setWindowIcon(TrayIconOf(0));
+  initDone_ = false;
+  AppState& state = TheAppState();
+  state.mainWindow = &link_;
+  state.currentProfile = -1;
+
+  // 4. The device-service library; without it the program ends silently.
+  if (session_.LoadLibrary() != LinkLoadResult::kReady) {
+    qCDebug(lcStart) << "device library missing; ending";
+    return false;
+  }
+  // 5, 6. From here on the keyboard's notifications reach the store and this window. The
+  //    first presence run goes with the library's count.
+  session_.BindWindow(*this, *this, link_, *this, this);
+  session_.Link().OpenUnits();
+  const int count = session_.Link().KeyboardCount();
+  if (count == 0) state.autoOpenDone = true;
+  // 8. An empty profile until the first attach fills the store.
+  {
+    std::lock_guard lock(StoreLock());
+    CreateEmptyProfile(session_.Store());
+  }
+  SetModified(false);
+  session_.Link().StartPresenceRun(count);
+
+  // 9, 10. Pictures, the link's address and every control by its record.
+  LoadPictures();
+  linkAddress_ =
+      ToQString(SkinFile().GetString(u"SCREEN", u"Link", Utf8ToUtf16(kDefaultLink)).value_or(u""));
+  PlacePanels();
+  PlaceControls();
+  // The lighting panel sets itself up through SetLightingHook.
+
+  // 11. The per-user folder (its paths were formed with the others at start-up).
+  if (!EnsureUserFolder()) qCDebug(lcStart) << "per-user folder cannot be made";
+
+  // 12. Not in the taskbar until opened; from here on later instances reach Dispatch.
+  setWindowFlag(Qt::Tool, true);
+  if (instanceMutex_) {
+    instanceMutex_->SetHandler(
+        [this](uint32_t message, uint32_t wParam) { return Dispatch(message, wParam, 0); });
+  }
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    move(screen->availableGeometry().center() - rect().center());
+  }
+  // 13, 14, 15.
+  setWindowTitle(ToQString(LangText("MAIN_CAPTION")));
+  namedEvents_.Create();
+  state.colourView = false;
+
+  // 16. INIT once the event loop runs; the captions now.
+  link_.Post(msg::kStart, code::kInit, 0);
+  link_.Send(msg::kLanguage, code::kLang, CurrentLanguageIndex());
+  // 17. The effect preview runs only while it can be seen (UpdatePreviewTimer).
+  UpdatePreviewTimer();
+  return true;
+}
+
+bool CRaderuDlg::LoadPictures() {
+  const std::filesystem::path& skins = SkinFolder();
+  bool ok = LoadStateSurfaces(skins, "main", size(), pictures_.first) == SkinStatus::kOk;
+  ok = LoadStateSurfaces(skins, "main", size(), pictures_.second) == SkinStatus::kOk && ok;
+  ok = LoadStatePicture(skins / "Arrow.jpg", pictures_.arrow) == SkinStatus::kOk && ok;
+  ok = LoadStatePicture(skins / "main_color0.jpg", pictures_.colour0) == SkinStatus::kOk && ok;
+  ok = LoadStatePicture(skins / "main_color1.jpg", pictures_.colour1) == SkinStatus::kOk && ok;
+  LoadProgressPictures();
+  return ok;
+}
+
+void CRaderuDlg::LoadProgressPictures() {
+  for (size_t frame = 0; frame < progressPictures_.size(); ++frame) {
+    const QImage picture =
+        LoadSkinPicture(SkinFolder() / ("jdt" + std::to_string(frame + 1) + ".bmp"));
+    progressPictures_[frame] = QPixmap::fromImage(picture);
+  }
+}
+
+CPngButton* CRaderuDlg::AddButton(int id, const char16_t* layoutKey, const char* tooltipKey) {
+  auto* button = new CPngButton(this);
+  AddControl(id, button);
+  const StateSurfaces& s = pictures_.first;
+  PlaceSkinButton(*button, SkinFile(), kButtonInfo, layoutKey, s.normal, s.over, s.down, s.disabled,
+                  s.disabled);
+  if (tooltipKey != nullptr) button->SetTooltipText(ToQString(LangText(tooltipKey)));
+  if (button->accessibleName().isEmpty()) {
+    button->setAccessibleName(ToQString(std::u16string(layoutKey)));
+  }
+  connect(button, &QAbstractButton::clicked, this, [this, id] { OnCommand(id); });
+  return button;
+}
+
+void CRaderuDlg::PlaceControls() {
+  using namespace main_id;
+  AddButton(kLink, u"REZIDA_LINK")->SetTooltipText(linkAddress_);
+  AddButton(kProfileManager, u"FUNC_PROFILES");
+  AddButton(kOk, u"CONTROL_OK");
+  AddButton(kCancel, u"CONTROL_CANCEL");
+  AddButton(kHelp, u"CONTROL_HELP", "MAIN_HELP_PROMPT");
+  AddButton(kClose, u"CONTROL_CLOSE", "MAIN_CLOSE_PROMPT");
+  AddButton(kMinimise, u"CONTROL_MINIMIZE", "MAIN_MINIMIZE_PROMPT");
+  AddButton(kMenu, u"CONTROL_MENU", "MAIN_MENU_PROMPT");
+  AddButton(kApply, u"CONTROL2_APPLY")->setEnabled(modified_.load());
+  AddButton(kFlipIndicator, u"FLIP_0");
+  AddButton(kFlipDown, u"FLIP_1");
+  AddButton(kFlipUp, u"FLIP_2");
+  ApplyFlip();
+  for (int p = 0; p < 3; ++p) {
+    const std::u16string key = u"FUNC_PROFILE" + std::u16string(1, char16_t(u'1' + p));
+    AddButton(kProfile1 + p, key.c_str());
+  }
+  AddButton(kDefaults, u"FUNC_DEFAULT");
+  AddButton(kSwitch, u"FUNC_SWITCH");
+  // The hidden test button and the hidden profile-menu button have no record.
+  for (int id : {kTest, kProfileMenu}) {
+    auto* hidden = new CPngButton(this);
+    AddControl(id, hidden);
+    hidden->setAccessibleName(id == kTest ? QStringLiteral("Test") : QStringLiteral("Profiles"));
+    hidden->hide();
+    connect(hidden, &QAbstractButton::clicked, this, [this, id] { OnCommand(id); });
+  }
+  PlaceProgressPicture();
+
+  // Caption style of the window's text buttons (the language message sets the texts).
+  const ButtonTextColors colours{QColor(255, 255, 255), QColor(255, 130, 0), QColor(255, 155, 4),
+                                 QColor(127, 127, 127), QColor(0, 100, 255)};
+  for (int id : {kOk, kCancel, kApply, kProfile1, kProfile1 + 1, kProfile1 + 2, kDefaults, kSwitch,
+                 kProfileManager}) {
+    if (auto* button = ControlAs<CPngButton>(id)) {
+      button->SetTextStyle(true, 10, QStringLiteral("Arial Unicode MS"), colours);
+    }
+  }
+}
+
+// The key buttons first (the layer buttons' ApplyFlip reaches F1-F4 and D1-D6), then the
+// report-rate buttons with the lock indicators.
+void CRaderuDlg::PlacePanels() {
+  panel_ = std::make_unique<CKeyboardPanel>(
+      *this, *this, SkinFile(),
+      KeyPanelPictures{pictures_.first, pictures_.colour0, pictures_.colour1});
+  for (const auto& [id, button] : panel_->Controls()) AddControl(id, button);
+  if (!lockLeds_) lockLeds_ = std::make_unique<SysfsLockLeds>();
+  ratePanel_ = std::make_unique<CReportRatePanel>(*this, session_.LightingModel(), SkinFile(),
+                                                  pictures_.first, lockLeds_.get());
+  for (const auto& [id, control] : ratePanel_->Controls()) AddControl(id, control);
+}
+
+void CRaderuDlg::PlaceProgressPicture() {
+  auto* label = new QLabel(this);
+  AddControl(main_id::kProgress, label);
+  PlaceControl(*label, SkinFile(), kButtonInfo, u"CONTROL_JDTStatic");
+  label->setAccessibleName(QStringLiteral("Progress"));
+  label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  label->hide();
+  progress_ = label;
+}
+
+}  // namespace raderu

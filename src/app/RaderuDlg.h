@@ -1,0 +1,321 @@
+#pragma once
+// CRaderuDlg: the program's one top-level window and the owner of everything shown. It
+// starts hidden in the notification area, shows the keyboard, applies the store to the
+// keyboard with a progress animation, answers the private messages of the core's threads
+// and of later instances, and shuts down in order.
+//
+// Files: RaderuDlg.cpp (construction and start), RaderuDlgMessages.cpp (private messages,
+// timers, key filter), RaderuDlgCommands.cpp (commands), RaderuDlgTray.cpp (tray icon and
+// menus), RaderuDlgApply.cpp (Apply with progress), RaderuDlgCore.cpp (what the core asks
+// of the window), RaderuDlgShutdown.cpp (exit).
+#include <QPixmap>
+#include <QPointer>
+#include <QTimer>
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "app/AboutDlg.h"
+#include "app/AppSession.h"
+#include "app/MainWindowSeams.h"
+#include "device/DeviceNotifications.h"
+#include "keys/KeyPanelHost.h"
+#include "keys/KeyboardPanel.h"
+#include "lighting/LightingView.h"
+#include "lighting/ReportRatePanel.h"
+#include "platform/LockLeds.h"
+#include "platform/NamedEvents.h"
+#include "platform/UserPrompts.h"
+#include "platform/qt/InstanceChannel.h"
+#include "platform/qt/QtWindowLink.h"
+#include "profiles/StoreUi.h"
+#include "skin/BaseDialog.h"
+#include "skin/ColorStatic.h"
+#include "skin/PngButton.h"
+
+class QLabel;
+class QMenu;
+class QSystemTrayIcon;
+
+namespace raderu {
+
+// Control ids of the main window that this window handles itself.
+namespace main_id {
+constexpr int kOk = 1;
+constexpr int kCancel = 2;
+constexpr int kAbout = 16;  // system menu item
+constexpr int kProfileManager = 1005;
+constexpr int kApply = 1006;
+constexpr int kMacro = 1007;
+constexpr int kTest = 1008;
+constexpr int kProfileMenu = 1009;
+constexpr int kLink = 1121;
+constexpr int kHelp = 1122;
+constexpr int kMinimise = 1123;
+constexpr int kClose = 1124;
+constexpr int kFlipIndicator = 1129;
+constexpr int kFlipDown = 1130;
+constexpr int kFlipUp = 1131;
+constexpr int kProfile1 = 1135;  // 1135-1137: profiles 0-2
+constexpr int kDefaults = 1138;
+constexpr int kMenu = 1139;
+constexpr int kSwitch = 1144;
+constexpr int kEffectList = 1146;
+constexpr int kProgress = 1177;
+constexpr int kTrayOpen = 32771;
+constexpr int kTrayAbout = 32773;
+constexpr int kTrayExit = 32774;
+constexpr int kMenuRestore = 32776;
+constexpr int kMenuBackup = 32777;
+constexpr int kExit = 32779;
+constexpr int kFirmwareUpdate = 32780;
+constexpr int kProfileItemFirst = 9000;  // 9000-9200: SwitchProfile(id - 9001)
+constexpr int kProfileItemLast = 9200;
+}  // namespace main_id
+
+// Timer ids of the main window.
+namespace main_timer {
+constexpr int kProgress = 1050;
+constexpr int kLightingReadBack = 1051;
+constexpr int kPreview = 1052;
+}  // namespace main_timer
+
+// Tray pictures.
+inline constexpr int kTrayPictureActivity = 142;
+
+// The pictures the main window shares with its panels: two sets of the four state surfaces
+// (both from main_normal/over/down/disable.jpg), the arrow sprite and the two colour-view
+// key pictures.
+struct MainPictures {
+  StateSurfaces first;
+  StateSurfaces second;
+  QPixmap arrow;
+  QPixmap colour0;
+  QPixmap colour1;
+};
+
+class CRaderuDlg : public CBaseDialog,
+                   public StoreUi,
+                   public DeviceNotificationSink,
+                   public UserPrompts,
+                   public KeyPanelHost,
+                   public LightingView {
+  Q_OBJECT
+
+ public:
+  static constexpr int kResourceId = 102;
+
+  explicit CRaderuDlg(AppSession& session);
+  ~CRaderuDlg() override;
+
+  // Takes the instance mutex; from the start on, later instances' messages reach Dispatch.
+  void SetInstanceMutex(std::unique_ptr<InstanceServer> instanceMutex);
+
+  // ---- Seams for the windows built on their own (not owned; may stay unset) ----------------
+  void SetKeyDialogRoute(KeyDialogRoute* route) { keyDialog_ = route; }
+  void SetLightingHook(LightingHook* hook);
+  void SetProfileManagerRoute(ProfileManagerRoute* route) { profileManager_ = route; }
+  void SetFirmwareUpdateRoute(FirmwareUpdateRoute* route) { firmwareUpdate_ = route; }
+
+  // The window's start. false when the program must end at once (exit code 0, no message):
+  // the device-service library or the main skin is missing.
+  [[nodiscard]] bool OnInitDialog();
+
+  // Private messages; other messages and codes do nothing.
+  intptr_t Dispatch(uint32_t message, uint32_t wParam, intptr_t lParam);
+  MainWindowLink& Link() { return link_; }
+  // A command by id (buttons, menus, tray); unknown ids do nothing.
+  void OnCommand(int id);
+
+  void OpenCommand();
+  // Shows the window normally, in the taskbar, in front.
+  void ShowWindow();
+  void ApplyCommand();
+  void ExitCommand();
+  void ApplyFlip();
+  void ToggleFlip();
+
+  // Where the desktop offers no notification area the window opens at start. Taken from
+  // the desktop unless set (tests).
+  void SetTrayAvailable(bool available) { trayAvailable_ = available; }
+
+  // ---- State the tests and the panels read -------------------------------------------------
+  bool InitDone() const { return initDone_.load(); }
+  bool Applying() const { return applying_; }
+  int TrayPicture() const { return trayPicture_; }
+  // Every tray picture shown, in order.
+  const std::vector<int>& TrayPictures() const { return trayPictures_; }
+  // Progress pictures drawn since the start (advances only while the window's thread runs).
+  int ProgressFramesShown() const { return progressFramesShown_; }
+  bool PreviewTimerActive() const { return previewTimer_.isActive(); }
+  int FlipSetting() const;
+  CAboutDlg* AboutBox() const { return about_; }
+  QMenu* TrayMenu() const { return trayMenu_; }
+  // Menu 144 as the menu button pops it up (built anew each time).
+  std::unique_ptr<QMenu> BuildMainMenu();
+  const MainPictures& Pictures() const { return pictures_; }
+  CKeyboardPanel* KeyboardPanel() const { return panel_.get(); }
+  CReportRatePanel* ReportRatePanel() const { return ratePanel_.get(); }
+  // What the lock indicators follow (the kernel's lock lights unless set before the start).
+  void SetLockLedSource(std::unique_ptr<LockLedSource> source) { lockLeds_ = std::move(source); }
+
+  // ---- StoreUi ---------------------------------------------------------------------------------
+  void RefreshPanel() override;
+  bool IsKeyDialogOpen() override;
+  bool ProfileManagerHasChanges() override;
+  void SelectProfileManagerRow(int profile) override;
+  bool IsModified() override { return modified_.load(); }
+  void SetModified(bool on) override;
+  void RunApply() override;
+  void RebuildProfileMenu() override;
+  void HideMainWindow() override;
+  bool WaitForInitDone(std::chrono::milliseconds limit) override;
+  void SetTrayIcon(int picture) override;
+
+  // ---- DeviceNotificationSink (device threads) ---------------------------------------------
+  void SetTrayIcon(bool activity, int picture) override;
+  void StartLightingReadBack() override;
+  void ShowBank(const BankDisplay& display) override;
+
+  // ---- UserPrompts (any thread) -------------------------------------------------------------
+  PromptAnswer ShowPrompt(std::u16string_view text, std::u16string_view caption, PromptKind kind,
+                          bool topmost) override;
+  // Tests answer message boxes instead of a person.
+  using PromptResponder = std::function<PromptAnswer(const std::u16string& text, PromptKind)>;
+  void SetPromptResponder(PromptResponder responder) { promptResponder_ = std::move(responder); }
+
+  // ---- KeyPanelHost ---------------------------------------------------------------------------
+  ProfileStore& Store() override { return session_.Store(); }
+  std::recursive_mutex& StoreMutex() override;
+  int CurrentProfile() override;
+  int CurrentBank() override { return session_.Link().CurrentBank(); }
+  bool IsLightingView() override;
+  bool ColourView() override;
+  void OpenForKey(int controlId) override;
+  void PaintKey(int controlId) override;
+  UserPrompts& Prompts() override { return *this; }
+
+  // ---- LightingView: the effect list (1146) until the lighting panel takes it over ---------
+  void ClearKeyLooks() override;
+
+ signals:
+  // The keyboard write of Apply has ended (on the window's thread).
+  void ApplyFinished(bool succeeded);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void reject() override;
+  void accept() override;
+
+ private:
+  // Start (RaderuDlg.cpp).
+  bool LoadPictures();
+  void PlaceControls();
+  void PlacePanels();
+  CPngButton* AddButton(int id, const char16_t* layoutKey, const char* tooltipKey = nullptr);
+  void PlaceProgressPicture();
+  void LoadProgressPictures();
+
+  // Messages and timers (RaderuDlgMessages.cpp).
+  void OnInit();
+  void RefreshAfterAttach();
+  void ShowProfileButtons(int profile);
+  void OnDetach();
+  void ShowGKeyMarks();
+  void OnLanguage(int languageIndex);
+  void OnProgressTick();
+  void OnLightingReadBack();
+  void OnPreviewTick();
+  void UpdatePreviewTimer();
+  bool FilterKey(QObject* watched, QKeyEvent* event);
+
+  // Commands (RaderuDlgCommands.cpp).
+  void ShowAboutBox();
+  void OpenHelp();
+  void OpenLink();
+  void OnProfileButton(int profile);
+  void OnSwitch();
+  void OnDefaults();
+  void PopupMainMenu();
+  bool StoreInputAllowed() const { return !applying_; }
+
+  // Tray (RaderuDlgTray.cpp).
+  void CreateTrayIcon();
+  void ShowTrayPicture(int picture);
+  void SetTrayPictureOnWindowThread(bool activity, int picture);
+  QIcon TrayIconOf(int picture) const;
+
+  // Apply (RaderuDlgApply.cpp).
+  void StartProgress();
+  void StopProgress();
+  void FinishApply(bool succeeded);
+
+  // Shutdown (RaderuDlgShutdown.cpp).
+  void CloseSubDialogs();
+  void Shutdown();
+  void WaitForApply();
+
+  // Runs `work` on the window's thread: at once when the caller is that thread, else queued.
+  void OnWindowThread(std::function<void()> work);
+  bool OnWindowThreadNow() const;
+
+  AppSession& session_;
+  QtWindowLink link_;
+  std::unique_ptr<InstanceServer> instanceMutex_;
+  NamedEvents namedEvents_;
+  MainPictures pictures_;
+  std::unique_ptr<LockLedSource> lockLeds_;
+  std::unique_ptr<CKeyboardPanel> panel_;
+  std::unique_ptr<CReportRatePanel> ratePanel_;
+  std::array<QPixmap, 10> progressPictures_;
+  QString linkAddress_;
+
+  // Seams (not owned).
+  KeyDialogRoute* keyDialog_ = nullptr;
+  LightingHook* lighting_ = nullptr;
+  ProfileManagerRoute* profileManager_ = nullptr;
+  FirmwareUpdateRoute* firmwareUpdate_ = nullptr;
+
+  QPointer<CAboutDlg> about_;
+  QPointer<QLabel> progress_;
+  QSystemTrayIcon* trayIcon_ = nullptr;
+  QMenu* trayMenu_ = nullptr;
+
+  std::atomic<bool> initDone_{false};
+  std::mutex initDoneMutex_;
+  std::condition_variable initDoneChanged_;
+  std::atomic<bool> modified_{false};
+  std::optional<bool> trayAvailable_;
+  int trayPicture_ = 0;  // none shown yet
+  int rememberedTrayPicture_ = kTrayPictureNoKeyboard;
+  std::vector<int> trayPictures_;
+
+  // Apply.
+  bool applying_ = false;
+  std::thread applyThread_;
+  int progressFrame_ = 0;
+  int progressFramesShown_ = 0;
+  QTimer progressTimer_;      // 1050
+  QTimer progressShowDelay_;  // the progress pictures appear 100 ms after Apply starts
+  QTimer readBackTimer_;      // 1051
+  QTimer previewTimer_;       // 1052
+  bool previewFirstTick_ = true;
+  bool shutDown_ = false;
+
+  PromptResponder promptResponder_;
+};
+
+// Presence runs and activity updates still under way may be waiting for the window's
+// thread: they are let finish with its events running (at most 10 s) before the window
+// goes. After AppSession::UnbindWindow, before the window is destroyed.
+void DrainNotificationThreads(CDeviceLink& link);
+
+}  // namespace raderu

@@ -1,0 +1,253 @@
+// CRaderuDlg: the commands of buttons, menus and the tray, and the Flip setting.
+#include <QCloseEvent>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QMenu>
+#include <QUrl>
+
+#include "app/AboutDlg.h"
+#include "app/AppState.h"
+#include "app/RaderuDlg.h"
+#include "app/StartLog.h"
+#include "platform/qt/QtSettingsKey.h"
+#include "platform/qt/QtText.h"
+#include "profiles/CurrentProfile.h"
+#include "profiles/LangText.h"
+#include "profiles/StoreOperations.h"
+#include "skin/PngButton.h"
+
+namespace raderu {
+
+void CRaderuDlg::OnCommand(int id) {
+  using namespace main_id;
+  if (shutDown_) return;
+  if (id >= kProfileItemFirst && id <= kProfileItemLast) {
+    if (StoreInputAllowed()) SwitchProfile(session_.Context(), id - 9001);
+    return;
+  }
+  switch (id) {
+    case kTrayOpen:
+      OpenCommand();
+      break;
+    case kTrayAbout:
+    case kAbout:
+      ShowAboutBox();
+      break;
+    case kTrayExit:
+    case kClose:
+    case kExit:
+      ExitCommand();
+      break;
+    case kMinimise:
+      showMinimized();
+      break;
+    case kHelp:
+      OpenHelp();
+      break;
+    case kLink:
+      OpenLink();
+      break;
+    case kApply:
+      ApplyCommand();
+      break;
+    case kOk:
+      if (!StoreInputAllowed()) break;
+      ApplyCommand();
+      hide();
+      break;
+    case kCancel:
+      hide();
+      break;
+    case kSwitch:
+      OnSwitch();
+      break;
+    case kTest:
+      session_.Link().TestCommand();  // result not used
+      break;
+    case kMenu:
+      PopupMainMenu();
+      break;
+    case kProfileManager:
+      // The profile manager plugs in through SetProfileManagerRoute.
+      if (profileManager_ && StoreInputAllowed()) profileManager_->OpenModal();
+      break;
+    case kMacro:
+      if (StoreInputAllowed()) panel_->OnGKeyButton(1143);  // as a click on G9: macros only
+      break;
+    case kProfileMenu:
+      if (profileManager_ && StoreInputAllowed()) profileManager_->PopupProfileMenu(QCursor::pos());
+      break;
+    case kFlipDown:
+    case kFlipUp:
+      ToggleFlip();
+      break;
+    case kProfile1:
+    case kProfile1 + 1:
+    case kProfile1 + 2:
+      OnProfileButton(id - kProfile1);
+      break;
+    case kDefaults:
+      OnDefaults();
+      break;
+    case kMenuRestore:
+      if (profileManager_ && StoreInputAllowed()) profileManager_->RestoreProfileFile();
+      break;
+    case kMenuBackup:
+      if (profileManager_ && StoreInputAllowed()) profileManager_->BackupProfileFile();
+      break;
+    case kFirmwareUpdate:
+      // The firmware update dialog plugs in through SetFirmwareUpdateRoute.
+      if (firmwareUpdate_ && StoreInputAllowed()) firmwareUpdate_->OpenModal();
+      break;
+    default:  // 1129, the layer indicator, and every other id: nothing
+      break;
+  }
+}
+
+void CRaderuDlg::OpenCommand() {
+  if (TheAppState().presence.load() == 0) {
+    ShowPrompt(LangText("MAIN_NO_DEVICE_PROMPT"), u"", PromptKind::kOk, false);
+    return;
+  }
+  ShowWindow();
+}
+
+void CRaderuDlg::ShowWindow() {
+  // In the taskbar from now on.
+  if (windowFlags().testFlag(Qt::Tool)) setWindowFlag(Qt::Tool, false);
+  showNormal();
+  raise();
+  activateWindow();
+  qCDebug(lcStart) << "OPEN handled; visible:" << isVisible() << "at" << pos().x() << pos().y();
+}
+
+void CRaderuDlg::ShowAboutBox() {
+  if (about_) return;  // one about box at a time
+  about_ = new CAboutDlg(linkAddress_, [this] { OpenHelp(); });
+  about_->Start();
+}
+
+void CRaderuDlg::OpenHelp() {
+  const std::filesystem::path page = session_.Paths().helpFolder / "index.html";
+  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(page.string())));
+}
+
+void CRaderuDlg::OpenLink() {
+  if (!linkAddress_.isEmpty()) QDesktopServices::openUrl(QUrl(linkAddress_));
+}
+
+// The key side of a profile button; the lighting side (edited profile, read-back, panel)
+// goes first, as the lighting panel does it.
+void CRaderuDlg::OnProfileButton(int profile) {
+  if (!StoreInputAllowed()) return;
+  Lighting& lighting = session_.LightingModel();
+  lighting.SetEditedProfile(profile);
+  lighting.LoadLightingFromDevice(LightingReadBack::kRefresh);
+  if (lighting_) lighting_->RefreshLightingPanel();
+  ratePanel_->RefreshReportRate();
+  if (GetCurrentProfile(session_.Link()) == profile) return;
+  if (SwitchProfile(session_.Context(), profile) != 1) return;
+  ShowProfileButtons(profile);
+  TheAppState().colourView = false;
+  OnLanguage(CurrentLanguageIndex());  // the switch button's caption
+  panel_->ShowColourViewMarks();
+}
+
+void CRaderuDlg::OnSwitch() {
+  const bool on = !TheAppState().colourView.load();
+  TheAppState().colourView = on;
+  if (auto* button = ControlAs<CPngButton>(main_id::kSwitch)) {
+    button->SetCaption(
+        ToQString(LangText(on ? "MAIN_SWITCH_COLOR_TEXT" : "MAIN_SWITCH_FUNCTION_TEXT")));
+  }
+  panel_->ShowColourViewMarks();
+}
+
+// Restore defaults: the question, the key side (the keyboard panel's reset of the current
+// profile and bank), the lighting side while the lighting view is on, then Apply.
+void CRaderuDlg::OnDefaults() {
+  if (!StoreInputAllowed()) return;
+  if (!panel_->AskAndResetKeyAssignments()) return;
+  if (lighting_ && lighting_->IsLightingView()) lighting_->RestoreLightingDefaults();
+  ApplyCommand();
+}
+
+std::unique_ptr<QMenu> CRaderuDlg::BuildMainMenu() {
+  auto menu = std::make_unique<QMenu>();
+  menu->setAccessibleName(QStringLiteral("Menu"));
+  // Restore and backup with their file dialogs belong to the profile manager.
+  QAction* restore = menu->addAction(ToQString(LangText("MENU_1")));
+  QAction* backup = menu->addAction(ToQString(LangText("MENU_2")));
+  restore->setEnabled(profileManager_ != nullptr && StoreInputAllowed());
+  backup->setEnabled(profileManager_ != nullptr && StoreInputAllowed());
+  connect(restore, &QAction::triggered, this, [this] { OnCommand(main_id::kMenuRestore); });
+  connect(backup, &QAction::triggered, this, [this] { OnCommand(main_id::kMenuBackup); });
+  // Without a notification area the tray menu's items are here.
+  if (trayIcon_ == nullptr) {
+    menu->addSeparator();
+    const struct {
+      int id;
+      const char* key;
+    } items[] = {{main_id::kTrayOpen, "MENU_11"},
+                 {main_id::kTrayAbout, "MENU_22"},
+                 {main_id::kTrayExit, "MENU_33"}};
+    for (const auto& item : items) {
+      QAction* action = menu->addAction(ToQString(LangText(item.key)));
+      action->setData(item.id);
+      connect(action, &QAction::triggered, this, [this, id = item.id] { OnCommand(id); });
+    }
+  }
+  return menu;
+}
+
+void CRaderuDlg::PopupMainMenu() {
+  std::unique_ptr<QMenu> menu = BuildMainMenu();
+  menu->exec(QCursor::pos());
+}
+
+int CRaderuDlg::FlipSetting() const {
+  bool ok = false;
+  const int value =
+      OpenApplicationSettings()->value(QStringLiteral("PROFILES/Flip"), "0").toString().toInt(&ok);
+  return ok ? value : 0;
+}
+
+void CRaderuDlg::ToggleFlip() {
+  const int next = FlipSetting() == 0 ? 1 : 0;
+  OpenApplicationSettings()->setValue(QStringLiteral("PROFILES/Flip"), QString::number(next));
+  ApplyFlip();
+}
+
+// Flip 0: F1-F4 work and D1-D6 do not; any other value the other way round. The layer
+// indicator shows the normal picture of the first or the second surface set.
+void CRaderuDlg::ApplyFlip() {
+  const bool functionKeys = FlipSetting() == 0;
+  for (int id = 1010; id <= 1013; ++id) {
+    if (QWidget* key = Control(id)) key->setEnabled(functionKeys);
+  }
+  for (int id = 1016; id <= 1021; ++id) {
+    if (QWidget* key = Control(id)) key->setEnabled(!functionKeys);
+  }
+  if (auto* indicator = ControlAs<CPngButton>(main_id::kFlipIndicator)) {
+    const StateSurfaces& set = functionKeys ? pictures_.first : pictures_.second;
+    indicator->SetPictures(set.normal, set.normal, set.normal, set.disabled, set.normal);
+    indicator->setProperty("flip", functionKeys ? 0 : 1);
+  }
+}
+
+void CRaderuDlg::reject() {
+  hide();  // Cancel: the program goes on
+}
+
+void CRaderuDlg::accept() {
+  // OK from the dialog machinery (never Enter, which the key filter drops): as button 1.
+  OnCommand(main_id::kOk);
+}
+
+void CRaderuDlg::closeEvent(QCloseEvent* event) {
+  // The window system's close (a frameless window rarely gets one) only hides it.
+  event->ignore();
+  hide();
+}
+
+}  // namespace raderu

@@ -1,0 +1,160 @@
+// CRaderuDlg: what the core asks of the main window (StoreUi, DeviceNotificationSink,
+// UserPrompts, KeyPanelHost). Calls from other threads are handed to the window's thread:
+// posted where no answer is needed, a bounded wait where one is.
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QThread>
+
+#include "app/AppState.h"
+#include "app/RaderuDlg.h"
+#include "platform/qt/QtText.h"
+#include "profiles/CurrentProfile.h"
+#include "profiles/StoreLocks.h"
+#include "skin/PngButton.h"
+
+namespace raderu {
+
+bool CRaderuDlg::OnWindowThreadNow() const {
+  return thread() == QThread::currentThread();
+}
+
+void CRaderuDlg::OnWindowThread(std::function<void()> work) {
+  if (OnWindowThreadNow()) {
+    work();
+    return;
+  }
+  QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
+}
+
+// ---- StoreUi ----------------------------------------------------------------------------------
+
+void CRaderuDlg::RefreshPanel() {
+  if (panel_) {
+    panel_->RefreshPanel();  // then the Flip setting, through ApplyFlip
+  } else {
+    ApplyFlip();
+  }
+}
+
+bool CRaderuDlg::IsKeyDialogOpen() {
+  return keyDialog_ != nullptr && keyDialog_->IsOpen();
+}
+
+bool CRaderuDlg::ProfileManagerHasChanges() {
+  return profileManager_ != nullptr && profileManager_->HasChanges();
+}
+
+void CRaderuDlg::SelectProfileManagerRow(int profile) {
+  if (profileManager_) profileManager_->SelectRow(profile);
+}
+
+void CRaderuDlg::SetModified(bool on) {
+  modified_ = on;
+  OnWindowThread([this] {
+    if (QWidget* apply = Control(main_id::kApply)) apply->setEnabled(modified_.load());
+  });
+}
+
+// The profile switch's "apply first": Apply runs as from its button, and this returns when
+// it has ended. The window keeps painting meanwhile.
+void CRaderuDlg::RunApply() {
+  ApplyCommand();
+  if (!applying_) return;
+  QEventLoop wait;
+  connect(this, &CRaderuDlg::ApplyFinished, &wait, &QEventLoop::quit);
+  wait.exec();
+}
+
+void CRaderuDlg::RebuildProfileMenu() {
+  if (profileManager_) profileManager_->RebuildProfileMenu();
+}
+
+void CRaderuDlg::HideMainWindow() {
+  OnWindowThread([this] { hide(); });
+}
+
+bool CRaderuDlg::WaitForInitDone(std::chrono::milliseconds limit) {
+  std::unique_lock lock(initDoneMutex_);
+  return initDoneChanged_.wait_for(lock, limit, [this] { return initDone_.load(); });
+}
+
+// ---- DeviceNotificationSink ---------------------------------------------------------------
+
+void CRaderuDlg::StartLightingReadBack() {
+  OnWindowThread([this] {
+    if (!shutDown_) readBackTimer_.start(0);
+  });
+}
+
+// The bank message (0x5045) has already been sent by the device layer; the panel shows the
+// marks again with the captions and the "AB" indicator for the link's current bank.
+void CRaderuDlg::ShowBank(const BankDisplay&) {
+  OnWindowThread([this] {
+    if (!shutDown_ && panel_) panel_->ShowBank();
+  });
+}
+
+// ---- UserPrompts ----------------------------------------------------------------------------
+
+PromptAnswer CRaderuDlg::ShowPrompt(std::u16string_view text, std::u16string_view caption,
+                                    PromptKind kind, bool topmost) {
+  if (!OnWindowThreadNow()) {
+    // A thread of the core waits for the person's answer; the window's thread never waits
+    // for such a thread while it could be asked (Apply's thread is waited for with the event
+    // loop running).
+    PromptAnswer answer = PromptAnswer::kNo;
+    QMetaObject::invokeMethod(
+        this,
+        [this, text = std::u16string(text), caption = std::u16string(caption), kind, topmost] {
+          return ShowPrompt(text, caption, kind, topmost);
+        },
+        Qt::BlockingQueuedConnection, &answer);
+    return answer;
+  }
+  if (promptResponder_) return promptResponder_(std::u16string(text), kind);
+  QMessageBox box(isVisible() ? this : nullptr);
+  box.setText(ToQString(text));
+  box.setWindowTitle(ToQString(caption));
+  if (topmost) box.setWindowFlag(Qt::WindowStaysOnTopHint);
+  if (kind == PromptKind::kOk) {
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+    return PromptAnswer::kOk;
+  }
+  box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+  box.setDefaultButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes ? PromptAnswer::kYes : PromptAnswer::kNo;
+}
+
+// ---- KeyPanelHost ------------------------------------------------------------------------------
+
+std::recursive_mutex& CRaderuDlg::StoreMutex() {
+  return StoreLock();
+}
+
+int CRaderuDlg::CurrentProfile() {
+  return TheAppState().currentProfile.load();
+}
+
+bool CRaderuDlg::IsLightingView() {
+  return lighting_ != nullptr && lighting_->IsLightingView();
+}
+
+bool CRaderuDlg::ColourView() {
+  return TheAppState().colourView.load();
+}
+
+void CRaderuDlg::OpenForKey(int controlId) {
+  // The key setting dialog plugs in through SetKeyDialogRoute.
+  if (keyDialog_ != nullptr && StoreInputAllowed()) keyDialog_->OpenForKey(controlId);
+}
+
+void CRaderuDlg::PaintKey(int controlId) {
+  if (lighting_ != nullptr) lighting_->PaintKey(controlId);
+}
+
+void CRaderuDlg::ClearKeyLooks() {
+  if (panel_) panel_->ClearKeyLooks();
+}
+
+}  // namespace raderu

@@ -1,0 +1,228 @@
+// CRaderuDlg: the private messages, the timers and the key filter.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QSystemTrayIcon>
+
+#include "app/AboutDlg.h"
+#include "app/AppState.h"
+#include "app/RaderuDlg.h"
+#include "app/StartLog.h"
+#include "platform/qt/QtText.h"
+#include "profiles/CurrentProfile.h"
+#include "profiles/LangText.h"
+#include "profiles/StoreLocks.h"
+#include "profiles/StoreOperations.h"
+#include "skin/PngButton.h"
+
+namespace raderu {
+
+intptr_t CRaderuDlg::Dispatch(uint32_t message, uint32_t wParam, intptr_t lParam) {
+  if (shutDown_) return 0;
+  switch (message) {
+    case msg::kStart:
+      if (wParam == code::kInit) OnInit();
+      break;
+    case msg::kOpen:  // the attach run's "VER" does nothing
+      if (wParam == code::kOpen) OpenCommand();
+      break;
+    case msg::kKill:
+      if (wParam == code::kKill) ExitCommand();
+      break;
+    case msg::kProfile:
+      if (wParam == code::kProf) RefreshAfterAttach();
+      break;
+    case msg::kDetach:
+      OnDetach();
+      break;
+    case msg::kLedBank:
+      if (wParam == code::kLed) ShowGKeyMarks();
+      break;
+    case msg::kLanguage:
+      if (wParam == code::kLang) OnLanguage(static_cast<int>(lParam));
+      break;
+    case msg::kSliderPosition:
+      // Brightness and speed belong to the lighting panel, which takes them from its sliders.
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+void CRaderuDlg::OnInit() {
+  CreateTrayIcon();
+  ShowTrayPicture(kTrayPictureNoKeyboard);
+  rememberedTrayPicture_ = kTrayPictureNoKeyboard;
+  RebuildProfileMenu();
+  {
+    std::lock_guard lock(initDoneMutex_);
+    initDone_ = true;
+  }
+  initDoneChanged_.notify_all();
+  hide();
+  // Where the desktop has no notification area nothing could open the window later: it
+  // opens now, with or without a keyboard (the first attach may still be under way).
+  if (trayIcon_ == nullptr) ShowWindow();
+  qCDebug(lcStart) << "INIT handled";
+}
+
+void CRaderuDlg::RefreshAfterAttach() {
+  ReloadStore(session_.Context(), false);
+  panel_->ShowBank();  // the G keys' marks and captions of the keyboard's bank
+  const int profile = GetCurrentProfile(session_.Link());
+  ShowProfileButtons(profile);
+  Lighting& lighting = session_.LightingModel();
+  if (profile >= 0 && profile < 3) lighting.SetEditedProfile(profile);
+  lighting.LoadLightingFromDevice(LightingReadBack::kAttach);
+  if (lighting_) lighting_->RefreshLightingPanel();
+  ratePanel_->RefreshReportRate();
+  if (lighting.SupportsUserEffect()) lighting.RecomputeLinkedFlags();
+  UpdatePreviewTimer();
+  qCDebug(lcStart) << "PROF handled; profile" << profile;
+}
+
+// Exactly the button of the current profile shows its chosen look; an unknown profile
+// changes nothing.
+void CRaderuDlg::ShowProfileButtons(int profile) {
+  if (profile < 0 || profile > 2) return;
+  for (int p = 0; p < 3; ++p) {
+    if (auto* button = ControlAs<CPngButton>(main_id::kProfile1 + p))
+      button->SetChosen(p == profile);
+  }
+}
+
+void CRaderuDlg::OnDetach() {
+  CloseSubDialogs();
+  if (QWidget* effects = Control(main_id::kEffectList)) effects->setFocus();
+  if (QWidget* apply = Control(main_id::kApply)) apply->setFocus();
+}
+
+void CRaderuDlg::ShowGKeyMarks() {
+  if (panel_) panel_->ShowGKeyMarks();
+}
+
+void CRaderuDlg::OnLanguage(int languageIndex) {
+  if (about_) about_->OnLanguage();
+  if (keyDialog_ && keyDialog_->IsOpen()) keyDialog_->OnLanguage(languageIndex);
+  const struct {
+    int id;
+    const char* key;
+  } tooltips[] = {{main_id::kMinimise, "MAIN_MINIMIZE_PROMPT"},
+                  {main_id::kMenu, "MAIN_MENU_PROMPT"},
+                  {main_id::kClose, "MAIN_CLOSE_PROMPT"}};
+  for (const auto& t : tooltips) {
+    if (auto* button = ControlAs<CPngButton>(t.id)) {
+      button->SetTooltipText(ToQString(LangText(t.key)));
+    }
+  }
+  if (lighting_) lighting_->OnLanguage();
+  if (ratePanel_) ratePanel_->ReloadTexts();
+  if (panel_) panel_->ReloadTexts(languageIndex);
+  const struct {
+    int id;
+    const char* key;
+  } captions[] = {{main_id::kProfile1, "PROFILE_1"},       {main_id::kProfile1 + 1, "PROFILE_2"},
+                  {main_id::kProfile1 + 2, "PROFILE_3"},   {main_id::kMacro, "PROFILE_MACRO"},
+                  {main_id::kDefaults, "PROFILE_DEFAULT"}, {main_id::kOk, "PROFILE_OK"},
+                  {main_id::kCancel, "PROFILE_CANCLE"},    {main_id::kApply, "PROFILE_APPLY"}};
+  for (const auto& c : captions) {
+    if (auto* button = ControlAs<CPngButton>(c.id)) {
+      button->SetCaption(ToQString(GetLangText(c.key, languageIndex)));
+    }
+  }
+  // The profile manager's button and the switch button carry texts of their own.
+  // Until the profile menu names the checked entry, the button names the default entry.
+  if (auto* button = ControlAs<CPngButton>(main_id::kProfileManager)) {
+    if (button->text().isEmpty()) {
+      button->SetCaption(ToQString(GetLangText("DEFAULT_PROFILE_NAME", languageIndex)));
+    }
+  }
+  if (auto* button = ControlAs<CPngButton>(main_id::kSwitch)) {
+    button->SetCaption(ToQString(LangText(TheAppState().colourView ? "MAIN_SWITCH_COLOR_TEXT"
+                                                                   : "MAIN_SWITCH_FUNCTION_TEXT")));
+  }
+}
+
+void CRaderuDlg::OnProgressTick() {
+  if (progress_ && !progressPictures_[progressFrame_].isNull()) {
+    progress_->setPixmap(progressPictures_[progressFrame_]);
+  }
+  ++progressFramesShown_;
+  progressFrame_ = (progressFrame_ + 1) % static_cast<int>(progressPictures_.size());
+}
+
+void CRaderuDlg::OnLightingReadBack() {
+  session_.LightingModel().LoadLightingFromDevice(LightingReadBack::kRefresh);
+  if (lighting_) lighting_->RefreshLightingPanel();
+  ratePanel_->RefreshReportRate();
+  UpdatePreviewTimer();
+}
+
+void CRaderuDlg::OnPreviewTick() {
+  if (lighting_) lighting_->PreviewTick();
+  // 100 ms before the first tick, 50 ms between the others.
+  if (previewFirstTick_) {
+    previewFirstTick_ = false;
+    previewTimer_.setInterval(50);
+  }
+  UpdatePreviewTimer();
+}
+
+// The preview animates key buttons nobody sees while the window is hidden or in the key
+// view: then the timer stands still, so the idle program is never woken. It restarts with
+// the 100 ms first tick.
+void CRaderuDlg::UpdatePreviewTimer() {
+  const bool wanted = isVisible() && !shutDown_ && lighting_ && lighting_->IsLightingView();
+  if (wanted && !previewTimer_.isActive()) {
+    previewFirstTick_ = true;
+    previewTimer_.start(100);
+  } else if (!wanted && previewTimer_.isActive()) {
+    previewTimer_.stop();
+  }
+}
+
+bool CRaderuDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+    if (FilterKey(watched, static_cast<QKeyEvent*>(event))) return true;
+  }
+  return CBaseDialog::eventFilter(watched, event);
+}
+
+// Enter and Escape do nothing in this window; the arrows are dropped while the effect list
+// has the focus (they would change the keyboard's effect at every step).
+bool CRaderuDlg::FilterKey(QObject* watched, QKeyEvent* event) {
+  auto* widget = qobject_cast<QWidget*>(watched);
+  // This window and its controls only: a message box over it keeps its Enter and Escape.
+  if (widget == nullptr || widget->window() != this) return false;
+  switch (event->key()) {
+    case Qt::Key_F1:  // the help request
+      if (event->type() == QEvent::KeyPress) OnCommand(main_id::kHelp);
+      return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+      return true;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+      QWidget* effects = Control(main_id::kEffectList);
+      return effects != nullptr && effects->hasFocus();
+    }
+    default:
+      return false;
+  }
+}
+
+void CRaderuDlg::showEvent(QShowEvent* event) {
+  CBaseDialog::showEvent(event);
+  UpdatePreviewTimer();
+}
+
+void CRaderuDlg::hideEvent(QHideEvent* event) {
+  CBaseDialog::hideEvent(event);
+  UpdatePreviewTimer();
+}
+
+}  // namespace raderu

@@ -1,0 +1,74 @@
+#include "keys/KeyTooltip.h"
+
+#include <string_view>
+
+#include "keys/KeyLists.h"
+#include "keys/KeyNames.h"
+#include "platform/TextFormat.h"
+#include "profiles/LangText.h"
+
+namespace raderu {
+namespace {
+
+std::u16string MacroNameOf(uint32_t macroId, const MacroList& macros) {
+  for (const MacroRecord& macro : macros) {
+    if (macro.macroId == macroId) return MacroName(macro);
+  }
+  return {};
+}
+
+// "FUNC_KEY_DESC" followed by the function's number (value + 1), whatever the value: a
+// number without a text gives the language file's answer for a missing key.
+std::u16string FunctionText(uint32_t value) {
+  const std::u16string key =
+      FormatText(u"FUNC_KEY_DESC%u", {static_cast<int64_t>(static_cast<uint32_t>(value + 1))});
+  return GetLangText(std::u16string_view(key), CurrentLanguageIndex());
+}
+
+std::u16string TooltipText(std::u16string text, const KeyAssignment& record,
+                           const MacroList& macros) {
+  if (record.type != static_cast<uint16_t>(AssignmentType::kDefault)) {
+    text += LangText("KEY_PROMPT_SET");
+    switch (static_cast<AssignmentType>(record.type)) {
+      case AssignmentType::kKey:
+        text += LangText("KEY_PROMPT_SINGLE");
+        text += KeyName(static_cast<KeyId>(record.value));
+        text += u')';
+        break;
+      case AssignmentType::kMacro:
+        text += LangText("KEY_PROMPT_MACRO");
+        text += MacroNameOf(record.value, macros);
+        text += u')';
+        break;
+      case AssignmentType::kMedia:
+        // A media index outside the list names no key: the unknown-key name of 0.
+        text += LangText("KEY_PROMPT_MEDIA");
+        text += KeyName(record.value < kMediaCount ? MediaAt(static_cast<int>(record.value)).key
+                                                   : KeyId{0});
+        text += u')';
+        break;
+      case AssignmentType::kKeyboardFunction:
+        text += LangText("KEY_PROMPT_FUNCTION");
+        text += FunctionText(record.value);
+        text += u')';
+        break;
+      default:  // 1, 3, 5, 6 and types the program never makes
+        break;
+    }
+  }
+  if (text.size() > kTooltipMaxLength) text.resize(kTooltipMaxLength);
+  return text;
+}
+
+}  // namespace
+
+std::u16string KeyTooltipText(KeyId k, const KeyAssignment& record, const MacroList& macros) {
+  return TooltipText(KeyName(k), record, macros);
+}
+
+std::u16string GKeyTooltipText(int gPosition, const KeyAssignment& record,
+                               const MacroList& macros) {
+  return TooltipText(FormatText(u"G%d", {static_cast<int64_t>(gPosition + 1)}), record, macros);
+}
+
+}  // namespace raderu

@@ -1,0 +1,59 @@
+#pragma once
+// The main window's Caps Lock, Num Lock and Scroll Lock indicators (controls 1125, 1126,
+// 1127): disabled picture buttons drawn from the normal picture, with the over picture while
+// their lock is on. While the window is visible (and not minimised) they follow the desktop's
+// lock states, read every 100 ms from a LockLedSource; while it is hidden nothing runs.
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <array>
+
+#include "platform/LockLeds.h"
+#include "profiles/IniFile.h"
+#include "skin/SkinPictures.h"
+
+class QWidget;
+
+namespace raderu {
+
+class CPngButton;
+
+inline constexpr int kCapsIndicatorId = 1125;
+inline constexpr int kNumIndicatorId = 1126;
+inline constexpr int kScrollIndicatorId = 1127;
+inline constexpr int kLockPollMs = 100;
+
+class CLockIndicators : public QObject {
+  Q_OBJECT
+
+ public:
+  // Places the three indicators on `window` by "LOCK_CAPS", "LOCK_NUM" and "LOCK_SCROLL".
+  // Without a source the indicators keep the normal picture.
+  CLockIndicators(QWidget& window, const CIniFile& skin, const StateSurfaces& first,
+                  LockLedSource* source);
+
+  CPngButton* Indicator(int controlId) const;
+  std::vector<std::pair<int, CPngButton*>> Controls() const;
+
+  // Each indicator in its look for the state.
+  void ShowLockStates(const LockLedStates& states);
+  const LockLedStates& ShownStates() const { return shown_; }
+  bool Polling() const { return timer_.isActive(); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Poll();
+  void FollowWindow();
+  void ShowLock(CPngButton& indicator, bool on);
+
+  QWidget& window_;
+  StateSurfaces pictures_;
+  LockLedSource* source_;
+  std::array<QPointer<CPngButton>, 3> indicators_{};  // Caps, Num, Scroll
+  LockLedStates shown_;
+  QTimer timer_;
+};
+
+}  // namespace raderu

@@ -1,0 +1,329 @@
+// The main window against the virtual keyboard: Apply, the tray pictures, detach, the bank,
+// Flip, the key filter, the about box, opening without a keyboard and the exit.
+#include <fcntl.h>
+#include <semaphore.h>
+
+#include <QMenu>
+#include <QSignalSpy>
+
+#include "MainWindowFixture.h"
+#include "keys/KeyCatalogue.h"
+#include "keys/KeyMap.h"
+#include "platform/NamedEvents.h"
+#include "profiles/ProfileFile.h"
+#include "profiles/StoreLocks.h"
+#include "profiles/UserFolder.h"
+
+namespace raderu::test {
+namespace {
+
+constexpr KeyId kKeyA = 0x01E;
+constexpr KeyId kKeyB = 0x030;
+
+// Profile 0's key map as the keyboard holds it, decoded into assignment records.
+std::array<KeyAssignment, kRecordsPerBlock> KeyboardBlock(const VirtualControls& keyboard,
+                                                          int profile) {
+  const std::vector<uint8_t> bytes = keyboard.Area(
+      ZURAZID_AREA_KEY_MAPS, static_cast<uint32_t>(profile) * kKeyMapSize, kKeyMapSize);
+  std::array<KeyAssignment, kRecordsPerBlock> block{};
+  EXPECT_EQ(bytes.size(), kKeyMapSize);
+  if (bytes.size() != kKeyMapSize) return block;
+  DecodeKeyMap(KeyMapFromBytes(std::span<const uint8_t, kKeyMapSize>(bytes.data(), kKeyMapSize)),
+               KeyboardDefaultKeyMap(), block);
+  return block;
+}
+
+class RaderuDlgTest : public MainWindowTest {
+ protected:
+  // Key A of profile 0 sends B; the window is modified, as after the key setting dialog.
+  void RemapAToB() {
+    {
+      std::lock_guard lock(StoreLock());
+      KeyAssignment& record = session->Store().Block(0)[CatalogueRow(kKeyA)];
+      record = KeyAssignment{};
+      record.type = static_cast<uint16_t>(AssignmentType::kKey);
+      record.value = kKeyB;
+      window->RefreshPanel();  // as the key setting dialog does after storing a record
+    }
+    window->SetModified(true);
+  }
+};
+
+TEST_F(RaderuDlgTest, ApplyWithoutChangesWritesNothing) {
+  ASSERT_FALSE(window->IsModified());
+  EXPECT_FALSE(Button(main_id::kApply).isEnabled());
+  ApplyAndWait();
+  EXPECT_TRUE(keyboard.Requests().empty());
+  EXPECT_FALSE(window->IsModified());
+}
+
+TEST_F(RaderuDlgTest, ApplyWritesTheChangedKeyAndSavesTheWorkingFile) {
+  RemapAToB();
+  EXPECT_TRUE(Button(main_id::kApply).isEnabled());
+  ApplyAndWait();
+  EXPECT_FALSE(window->IsModified());
+  EXPECT_FALSE(Button(main_id::kApply).isEnabled());
+
+  const auto block = KeyboardBlock(keyboard, 0);
+  EXPECT_EQ(block[CatalogueRow(kKeyA)].type, static_cast<uint16_t>(AssignmentType::kKey));
+  EXPECT_EQ(block[CatalogueRow(kKeyA)].value, kKeyB);
+  EXPECT_EQ(block[CatalogueRow(kKeyB)].type, static_cast<uint16_t>(AssignmentType::kDefault));
+
+  ProfileStore saved;
+  ASSERT_EQ(LoadProfileFile(WorkingFilePath(), saved), 1);
+  EXPECT_EQ(saved.Block(0)[CatalogueRow(kKeyA)].value, kKeyB);
+  EXPECT_TRUE(Button(1058).Chosen());  // key A
+}
+
+TEST_F(RaderuDlgTest, AFailedWriteKeepsApplyEnabledAndASecondApplyWrites) {
+  RemapAToB();
+  ASSERT_EQ(keyboard.InjectFault(ZURAZID_FAULT_STATUS_FE, 1000, 0), 1);
+  ApplyAndWait();
+  EXPECT_TRUE(window->IsModified());
+  EXPECT_TRUE(Button(main_id::kApply).isEnabled());
+  EXPECT_NE(KeyboardBlock(keyboard, 0)[CatalogueRow(kKeyA)].value, kKeyB);
+
+  keyboard.Reset();  // faults cleared (and the keyboard's memory back to its factory state)
+  ApplyAndWait();
+  EXPECT_FALSE(window->IsModified());
+  EXPECT_EQ(KeyboardBlock(keyboard, 0)[CatalogueRow(kKeyA)].value, kKeyB);
+}
+
+TEST_F(RaderuDlgTest, TheWindowKeepsAnimatingAndIgnoresStoreInputDuringASlowWrite) {
+  window->OpenCommand();
+  RemapAToB();
+  // Every packet answered 40 ms late: the write takes well over a second.
+  ASSERT_EQ(keyboard.InjectFault(ZURAZID_FAULT_LATE_ANSWER, 60, 40), 1);
+  const int framesBefore = window->ProgressFramesShown();
+  window->ApplyCommand();
+  ASSERT_TRUE(window->Applying());
+  // The progress pictures turn on the window's thread while the write goes on.
+  bool animatedWhileWriting = false;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        animatedWhileWriting =
+            window->Applying() && window->ProgressFramesShown() >= framesBefore + 5;
+        return animatedWhileWriting || !window->Applying();
+      },
+      30000));
+  EXPECT_TRUE(animatedWhileWriting);
+  auto* progress = window->Control(main_id::kProgress);
+  ASSERT_NE(progress, nullptr);
+  EXPECT_TRUE(progress->isVisible());
+
+  // A profile button pressed meanwhile changes nothing.
+  Button(main_id::kProfile1 + 1).click();
+  window->ApplyCommand();  // a second Apply while one runs: nothing
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window->Applying(); }, 30000));
+  EXPECT_EQ(keyboard.Area(ZURAZID_AREA_DEVICE_STATE, kStateCurrentProfileByte, 1).at(0), 0);
+  EXPECT_FALSE(window->IsModified());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !progress->isVisible(); }, kWaitMs));
+}
+
+TEST_F(RaderuDlgTest, TrayPicturesFollowAttachActivityAndDetach) {
+  ASSERT_EQ(keyboard.SendConsumer(0x1811), 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->TrayPicture() == 142; }, kWaitMs));
+  ASSERT_EQ(keyboard.SendConsumer(0x1810), 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->TrayPicture() == 141; }, kWaitMs));
+  ASSERT_EQ(keyboard.Detach(), 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->TrayPicture() == 128; }, kWaitMs));
+  EXPECT_EQ(window->TrayPictures(), (std::vector<int>{128, 141, 142, 141, 128}));
+}
+
+class OpenSubDialog : public KeyDialogRoute {
+ public:
+  bool IsOpen() const override { return open; }
+  void Close() override {
+    open = false;
+    ++closed;
+  }
+  void OpenForKey(int controlId) override { opened.push_back(controlId); }
+  void OnLanguage(int) override {}
+  bool open = true;
+  int closed = 0;
+  std::vector<int> opened;
+};
+
+TEST_F(RaderuDlgTest, DetachClosesTheSubDialogsAndHidesTheWindow) {
+  OpenSubDialog keyDialog;
+  window->SetKeyDialogRoute(&keyDialog);
+  window->OpenCommand();
+  window->OnCommand(main_id::kTrayAbout);
+  QPointer<CAboutDlg> about = window->AboutBox();
+  ASSERT_TRUE(about && about->isVisible());
+
+  ASSERT_EQ(keyboard.Detach(), 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return TheAppState().presence.load() == 0; }, kWaitMs));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return about.isNull(); }, kWaitMs));
+  EXPECT_EQ(keyDialog.closed, 1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, kWaitMs));
+  EXPECT_EQ(TheAppState().currentProfile.load(), -1);
+  window->SetKeyDialogRoute(nullptr);
+}
+
+TEST_F(RaderuDlgTest, OpenWithoutAKeyboardShowsTheNoDevicePromptAndStaysHidden) {
+  ASSERT_EQ(keyboard.Detach(), 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->TrayPicture() == 128; }, kWaitMs));
+  prompts.clear();
+  window->Link().Send(msg::kOpen, code::kOpen, 0);
+  ASSERT_EQ(prompts.size(), 1u);
+  EXPECT_EQ(prompts[0], LangText("MAIN_NO_DEVICE_PROMPT"));
+  EXPECT_FALSE(window->isVisible());
+
+  ASSERT_EQ(keyboard.Attach(), 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->TrayPicture() == 141; }, kWaitMs));
+  window->Link().Send(msg::kOpen, code::kVer, 0);  // the attach run's code: nothing
+  EXPECT_FALSE(window->isVisible());
+  window->Link().Send(msg::kOpen, code::kOpen, 0);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(prompts.size(), 1u);
+}
+
+TEST_F(RaderuDlgTest, TheBankKeyCaptionsTheGKeysAndShowsTheOtherBanksMarks) {
+  {
+    std::lock_guard lock(StoreLock());
+    session->Store().Block(0)[256 + 9].type = static_cast<uint16_t>(AssignmentType::kDisabled);
+  }
+  ASSERT_EQ(keyboard.SendConsumer(0x02FF), 1);
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return Button(1000).text() == QStringLiteral("B1"); }, kWaitMs));
+  EXPECT_TRUE(Button(1000).Chosen());  // record 265: G1 of bank B
+  EXPECT_TRUE(Button(1140).text().isEmpty());
+  ASSERT_EQ(keyboard.SendConsumer(0x02FF), 1);
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return Button(1000).text() == QStringLiteral("A1"); }, kWaitMs));
+  EXPECT_FALSE(Button(1000).Chosen());
+}
+
+TEST_F(RaderuDlgTest, FlipSwapsTheFunctionKeysAndTheDKeys) {
+  const int before = window->FlipSetting();
+  for (int round = 0; round < 2; ++round) {
+    Button(main_id::kFlipDown).click();
+    const bool functionKeys = window->FlipSetting() == 0;
+    EXPECT_NE(window->FlipSetting() == 0, (round == 0) == (before == 0));
+    EXPECT_EQ(Button(1010).isEnabled(), functionKeys);   // F1
+    EXPECT_EQ(Button(1013).isEnabled(), functionKeys);   // F4
+    EXPECT_EQ(Button(1016).isEnabled(), !functionKeys);  // D1
+    EXPECT_EQ(Button(1021).isEnabled(), !functionKeys);  // D6
+  }
+  EXPECT_EQ(window->FlipSetting(), before);
+}
+
+TEST_F(RaderuDlgTest, EnterAndEscapeDoNothingCancelHides) {
+  RemapAToB();
+  window->OpenCommand();
+  ASSERT_TRUE(window->isVisible());
+  for (QWidget* target :
+       {static_cast<QWidget*>(window.get()), static_cast<QWidget*>(&Button(main_id::kOk))}) {
+    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+      QTest::keyClick(target, key);
+      EXPECT_TRUE(window->isVisible()) << key;
+      EXPECT_FALSE(window->Applying()) << key;
+    }
+  }
+  EXPECT_TRUE(window->IsModified());
+  EXPECT_TRUE(keyboard.Requests().empty());
+  Button(main_id::kCancel).click();
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_TRUE(window->IsModified());
+}
+
+TEST_F(RaderuDlgTest, ASecondAboutRequestMakesNoSecondBox) {
+  window->OnCommand(main_id::kTrayAbout);
+  CAboutDlg* first = window->AboutBox();
+  ASSERT_NE(first, nullptr);
+  window->OnCommand(main_id::kTrayAbout);
+  window->OnCommand(main_id::kAbout);
+  EXPECT_EQ(window->AboutBox(), first);
+  int boxes = 0;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    boxes += qobject_cast<CAboutDlg*>(top) ? 1 : 0;
+  EXPECT_EQ(boxes, 1);
+  EXPECT_EQ(first->Copyright()->text().toStdU16String(), LangText("GUANYU_BANQUAN"));
+  first->close();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->AboutBox() == nullptr; }, kWaitMs));
+  window->OnCommand(main_id::kTrayAbout);
+  EXPECT_NE(window->AboutBox(), nullptr);
+}
+
+class ViewOnlyLighting : public LightingHook {
+ public:
+  bool IsLightingView() const override { return lightingView; }
+  void PaintKey(int) override {}
+  void RefreshLightingPanel() override {}
+  void PreviewTick() override { ++ticks; }
+  void OnLanguage() override {}
+  void RestoreLightingDefaults() override {}
+  bool lightingView = false;
+  int ticks = 0;
+};
+
+TEST_F(RaderuDlgTest, ThePreviewTimerRunsOnlyWhileTheLightingViewCanBeSeen) {
+  EXPECT_FALSE(window->PreviewTimerActive());  // hidden, no lighting panel
+  ViewOnlyLighting lighting;
+  window->SetLightingHook(&lighting);
+  window->OpenCommand();
+  EXPECT_FALSE(window->PreviewTimerActive());  // key view
+  lighting.lightingView = true;
+  window->SetLightingHook(&lighting);
+  EXPECT_TRUE(window->PreviewTimerActive());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return lighting.ticks >= 3; }, kWaitMs));
+  window->hide();
+  EXPECT_FALSE(window->PreviewTimerActive());
+  const int ticks = lighting.ticks;
+  QTest::qWait(0);
+  EXPECT_EQ(lighting.ticks, ticks);
+  window->SetLightingHook(nullptr);
+}
+
+TEST_F(RaderuDlgTest, TheMenuButtonOffersTheTrayItemsWithoutANotificationArea) {
+  // The fixture's window has a notification area: menu 144 holds restore and backup only,
+  // disabled until the profile manager is there.
+  std::unique_ptr<QMenu> menu = window->BuildMainMenu();
+  ASSERT_EQ(menu->actions().size(), 2);
+  EXPECT_FALSE(menu->actions()[0]->isEnabled());
+}
+
+TEST_F(RaderuDlgTest, ExitShutsDownInOrder) {
+  window->OpenCommand();
+  window->OnCommand(main_id::kTrayAbout);
+  QPointer<CAboutDlg> about = window->AboutBox();
+  const std::string event = "/" + NamedEventName(208);
+  sem_t* named = sem_open(event.c_str(), 0);
+  ASSERT_NE(named, SEM_FAILED);
+  sem_close(named);
+
+  QSignalSpy finished(window.get(), &QDialog::finished);
+  window->Link().Send(msg::kKill, code::kOpen, 0);  // wrong code: nothing
+  EXPECT_EQ(finished.count(), 0);
+  window->Link().Send(msg::kKill, code::kKill, 0);
+  finishedExit = true;
+  EXPECT_EQ(finished.count(), 1);
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return about.isNull(); }, kWaitMs));
+  EXPECT_EQ(sem_open(event.c_str(), 0), SEM_FAILED);  // the named events are gone
+  std::lock_guard lock(StoreLock());
+  EXPECT_FALSE(session->Store().HasHeaderBlock());
+}
+
+class NoTrayTest : public MainWindowTest {
+ protected:
+  NoTrayTest() { trayAvailable = false; }
+};
+
+TEST_F(NoTrayTest, TheWindowOpensAtStartAndItsMenuHoldsTheTrayItems) {
+  EXPECT_TRUE(window->isVisible());
+  std::unique_ptr<QMenu> menu = window->BuildMainMenu();
+  std::vector<int> ids;
+  for (QAction* action : menu->actions()) {
+    if (action->data().isValid()) ids.push_back(action->data().toInt());
+  }
+  EXPECT_EQ(ids, (std::vector<int>{main_id::kTrayOpen, main_id::kTrayAbout, main_id::kTrayExit}));
+  QSignalSpy finished(window.get(), &QDialog::finished);
+  menu->actions().back()->trigger();
+  finishedExit = true;
+  EXPECT_EQ(finished.count(), 1);
+}
+
+}  // namespace
+}  // namespace raderu::test
