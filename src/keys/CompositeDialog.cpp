@@ -357,6 +357,11 @@ void Raderu_DlgComposite::CloseIfOpen() {
   if (openCount_ > 0) OnCancel();
 }
 
+void Raderu_DlgComposite::OnLanguage(int) {
+  // Every text is looked up in the current language (the index is the window's to keep).
+  if (openCount_ > 0) ApplyTexts();
+}
+
 void Raderu_DlgComposite::Close(int code) {
   if (openCount_ <= 0) return;
   capture_->Remove();

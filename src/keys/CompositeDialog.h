@@ -58,6 +58,8 @@ class Raderu_DlgComposite : public CBaseDialog {
   int PrepareForKey(int controlId);
   // Closes as Cancel does when the dialog is open (the keyboard went away, the program ends).
   void CloseIfOpen();
+  // The language message: the dialog's texts anew while it is open.
+  void OnLanguage(int languageIndex);
 
   // Dialog commands.
   void OnTab(int tabId);
