@@ -20,18 +20,19 @@ bool StillRuns(qint64 pid) {
 
 }  // namespace
 
-bool StartOnScreenKeyboard() {
-  if (StillRuns(startedProcess)) return true;  // one keyboard at a time
+OnScreenKeyboardStart StartOnScreenKeyboard() {
+  // One keyboard at a time.
+  if (StillRuns(startedProcess)) return OnScreenKeyboardStart::kAlreadyRunning;
   for (const char* name : {"onboard", "florence"}) {
     const QString program = QStandardPaths::findExecutable(QString::fromLatin1(name));
     if (program.isEmpty()) continue;
     qint64 pid = 0;
     if (QProcess::startDetached(program, {}, QString(), &pid)) {
       startedProcess = pid;
-      return true;
+      return OnScreenKeyboardStart::kStarted;
     }
   }
-  return false;
+  return OnScreenKeyboardStart::kNoneInstalled;
 }
 
 }  // namespace raderu

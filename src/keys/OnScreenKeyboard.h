@@ -3,8 +3,10 @@
 
 namespace raderu {
 
+enum class OnScreenKeyboardStart { kStarted, kAlreadyRunning, kNoneInstalled };
+
 // Starts the first on-screen keyboard program installed (onboard, florence) unless the one
-// started before still runs. False when none is installed or it could not be started.
-bool StartOnScreenKeyboard();
+// started before still runs.
+OnScreenKeyboardStart StartOnScreenKeyboard();
 
 }  // namespace raderu

@@ -8,9 +8,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
+#include <QTest>
+#include <csignal>
+#include <fstream>
 
 #include "KeyDialogFixture.h"
 #include "keys/KeyNames.h"
+#include "keys/OnScreenKeyboard.h"
 #include "platform/qt/QtText.h"
 
 namespace raderu::test {
@@ -20,6 +24,18 @@ using namespace composite;
 
 constexpr KeyId kA = 0x01E, kB = 0x030, kPrintScreen = 0x137, kLeftWindows = 0x15B;
 constexpr int kButtonA = 1058, kG1 = 1000, kG9 = 1143;
+
+// Puts a folder in front of PATH for the life of the object.
+class ScopedPath {
+ public:
+  explicit ScopedPath(const std::filesystem::path& folder) : old_(std::getenv("PATH")) {
+    ::setenv("PATH", (folder.string() + ":" + old_).c_str(), 1);
+  }
+  ~ScopedPath() { ::setenv("PATH", old_.c_str(), 1); }
+
+ private:
+  std::string old_;
+};
 
 KeyAssignment Assign(AssignmentType type, uint32_t value, uint16_t aux = 0) {
   return {static_cast<uint16_t>(type), aux, value, 0, 0};
@@ -235,6 +251,26 @@ TEST_F(KeyDialog, CloseIfOpenCancels) {
   EXPECT_FALSE(dialog->CaptureInstalled());
   dialog->CloseIfOpen();  // closed: nothing
   EXPECT_EQ(dialog->OpenCount(), 0);
+}
+
+TEST_F(KeyDialog, TheOnScreenKeyboardButtonStartsTheDesktopsKeyboardOnce) {
+  // A stand-in "onboard" that notes its process id and stays running.
+  const std::filesystem::path bin = dir / "bin";
+  std::filesystem::create_directories(bin);
+  const std::filesystem::path started = dir / "started";
+  WriteFile(bin / "onboard", "#!/bin/sh\necho $$ >> '" + started.string() + "'\nexec sleep 30\n");
+  std::filesystem::permissions(bin / "onboard", std::filesystem::perms::owner_all);
+  ScopedPath path(bin);
+
+  Open(kButtonA);
+  Click(kOnScreenKeyboard);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(started); }, 5000));
+  EXPECT_EQ(StartOnScreenKeyboard(), OnScreenKeyboardStart::kAlreadyRunning);
+  std::ifstream in(started);
+  std::vector<long> pids;
+  for (long pid = 0; in >> pid;) pids.push_back(pid);
+  ASSERT_EQ(pids.size(), 1u);
+  ::kill(static_cast<pid_t>(pids[0]), SIGTERM);
 }
 
 }  // namespace
