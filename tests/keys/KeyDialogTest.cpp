@@ -15,7 +15,9 @@
 #include "KeyDialogFixture.h"
 #include "keys/KeyNames.h"
 #include "keys/OnScreenKeyboard.h"
+#include "platform/TextFormat.h"
 #include "platform/qt/QtText.h"
+#include "profiles/LangText.h"
 
 namespace raderu::test {
 namespace {
@@ -251,6 +253,35 @@ TEST_F(KeyDialog, CloseIfOpenCancels) {
   EXPECT_FALSE(dialog->CaptureInstalled());
   dialog->CloseIfOpen();  // closed: nothing
   EXPECT_EQ(dialog->OpenCount(), 0);
+}
+
+TEST_F(KeyDialog, WithTheProfileUnknownNothingIsReadOrWritten) {
+  std::array<KeyAssignment, kRecordCount> before{};
+  {
+    std::lock_guard lock(StoreLock());
+    std::copy(store.Header()->records.begin(), store.Header()->records.end(), before.begin());
+  }
+  TheAppState().currentProfile = -1;
+  Open(kButtonA);
+  EXPECT_EQ(dialog->ViewType(), 0);
+  SendKey(QEvent::KeyPress, x11::kB);
+  Click(kOk);
+  std::lock_guard lock(StoreLock());
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), store.Header()->records.begin()));
+}
+
+TEST_F(KeyDialog, AHundredMacrosAreTheMost) {
+  {
+    std::lock_guard lock(StoreLock());
+    store.Macros().assign(kMaxMacros, MacroRecord{});
+    for (int i = 0; i < kMaxMacros; ++i) store.Macros()[i].macroId = static_cast<uint16_t>(i + 1);
+  }
+  Open(kButtonA);
+  Click(kTabMacro);
+  Click(kMacroAdd);
+  EXPECT_EQ(dialog->Macros().WorkingCopies().size(), static_cast<size_t>(kMaxMacros));
+  EXPECT_EQ(window.PromptTexts(),
+            std::vector<std::u16string>{FormatText(LangText("MACRO_ERR_MAX"), {int64_t{100}})});
 }
 
 TEST_F(KeyDialog, TheOnScreenKeyboardButtonStartsTheDesktopsKeyboardOnce) {
