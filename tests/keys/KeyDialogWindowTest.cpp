@@ -114,6 +114,18 @@ TEST_F(KeyDialogInMainWindow, ARecordedMacroOnG1ReachesTheKeyboard) {
   EXPECT_TRUE(Button(kG1).Chosen());
 }
 
+TEST_F(KeyDialogInMainWindow, TheMacroButtonOpensTheMacroViewOfG9) {
+  ClickKeyButton(1007, [&] {
+    EXPECT_TRUE(Dialog().MacroOnly());
+    EXPECT_EQ(Dialog().RecordIndex(), 256 + 8);
+    EXPECT_EQ(Dialog().ViewType(), 4);
+    Press(kMacroAdd);
+    Press(kOk);
+  });
+  EXPECT_TRUE(window->IsModified());
+  EXPECT_TRUE(Button(1143).Chosen());
+}
+
 TEST_F(KeyDialogInMainWindow, DetachClosesTheOpenDialog) {
   ClickKeyButton(kButtonA, [&] {
     keyboard.Detach();

@@ -34,12 +34,18 @@ class KeyDialogOnX11 : public KeyDialogTest {
     KeyDialogTest::SetUp();
   }
   void TearDown() override {
-    if (layoutChanged_) QProcess::execute(QStringLiteral("setxkbmap"), {QStringLiteral("us")});
+    if (!oldLayout_.isEmpty()) QProcess::execute(QStringLiteral("setxkbmap"), {oldLayout_});
     KeyDialogTest::TearDown();
   }
   void UseLayout(const char* layout) {
+    QProcess query;
+    query.start(QStringLiteral("setxkbmap"), {QStringLiteral("-query")});
+    ASSERT_TRUE(query.waitForFinished(5000));
+    for (const QByteArray& line : query.readAllStandardOutput().split('\n')) {
+      if (line.startsWith("layout:")) oldLayout_ = QString::fromLatin1(line.mid(7).trimmed());
+    }
+    if (oldLayout_.isEmpty()) oldLayout_ = QStringLiteral("us");
     ASSERT_EQ(QProcess::execute(QStringLiteral("setxkbmap"), {QString::fromLatin1(layout)}), 0);
-    layoutChanged_ = true;
   }
   // Without a window manager the focus follows the pointer.
   void PointAtDialog() {
@@ -62,7 +68,7 @@ class KeyDialogOnX11 : public KeyDialogTest {
   }
 
  private:
-  bool layoutChanged_ = false;
+  QString oldLayout_;  // put back after the test
 };
 
 TEST_F(KeyDialogOnX11, CapturesThePhysicalKeyWhateverTheLayout) {
