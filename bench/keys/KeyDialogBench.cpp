@@ -104,6 +104,16 @@ void BM_OpenFirstTime(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenFirstTime)->Unit(benchmark::kMillisecond);
 
+// The part of the first opening that decodes the five picture sets.
+void BM_LoadPictureSets(benchmark::State& state) {
+  TheSetup();
+  for (auto _ : state) {
+    ReleaseCompositePictures();
+    benchmark::DoNotOptimize(LoadCompositePictures(ExecutableFolder() / "Skins", QSize(600, 460)));
+  }
+}
+BENCHMARK(BM_LoadPictureSets)->Unit(benchmark::kMillisecond);
+
 void BM_OpenAgain(benchmark::State& state) {
   Setup& s = TheSetup();
   auto dialog = s.MakeDialog();

@@ -7,6 +7,7 @@
 
 #include "keys/CompositeDialog.h"
 #include "keys/CompositeIds.h"
+#include "keys/CompositeStyle.h"
 #include "keys/KeyDialogHost.h"
 #include "keys/KeyLists.h"
 #include "keys/KeyNames.h"
@@ -23,27 +24,8 @@ namespace {
 
 using namespace composite;
 
-const QString kFace = QStringLiteral("Arial Unicode MS");
-const QColor kLabelColour(228, 228, 228);
-
 QString Text(const char* key) {
   return ToQString(LangText(key));
-}
-
-QFont LabelFont() {
-  QFont f(kFace);
-  f.setPointSizeF(10.8);
-  return f;
-}
-
-ButtonTextColors CaptionColors() {
-  ButtonTextColors c;
-  c.normal = QColor(255, 255, 255);
-  c.over = QColor(255, 130, 0);
-  c.down = QColor(255, 155, 4);
-  c.disabled = QColor(127, 127, 127);
-  c.chosen = QColor(0, 100, 255);
-  return c;
 }
 
 void Load(const std::filesystem::path& folder, const char* prefix, bool ownDisabled, QSize size,
@@ -163,7 +145,7 @@ void Raderu_DlgComposite::CreateControls() {
                                                 {kFunctionLabel, "FUNCTION_KEY_SETTING_TISHI"}};
   for (const auto& [id, key] : labels) {
     auto* label = new ColorStatic(this);
-    label->SetTextColor(kLabelColour);
+    label->SetTextColor(LabelColour());
     label->setWordWrap(true);
     AddControl(id, label);
     PlaceControl(*label, SkinFile(), u"BUTTONINFO", AsciiToUtf16(key));
@@ -196,7 +178,7 @@ void Raderu_DlgComposite::SetLabelFonts() {
 void Raderu_DlgComposite::ApplyTexts() {
   const ButtonTextColors colors = CaptionColors();
   for (int id : {kTabKey, kTabMacro, kTabMedia, kTabFunction, kOk, kCancel, kApply}) {
-    if (auto* b = ControlAs<CPngButton>(id)) b->SetTextStyle(true, 9, kFace, colors);
+    if (auto* b = ControlAs<CPngButton>(id)) b->SetTextStyle(true, 9, CaptionFace(), colors);
   }
   for (int id : {kKeyboardLabel, kMouseLabel}) {
     if (auto* label = ControlAs<ColorStatic>(id)) label->setFont(LabelFont());

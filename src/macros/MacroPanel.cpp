@@ -9,6 +9,7 @@
 #include <QTableView>
 
 #include "keys/CompositeIds.h"
+#include "keys/CompositeStyle.h"
 #include "keys/KeyDialogHost.h"
 #include "keys/KeyLists.h"
 #include "macros/MacroEditing.h"
@@ -33,17 +34,6 @@ namespace {
 using namespace composite;
 
 constexpr int kRowHeight = 18;
-const QString kFace = QStringLiteral("Arial Unicode MS");
-
-ButtonTextColors CaptionColors() {
-  ButtonTextColors c;
-  c.normal = QColor(255, 255, 255);
-  c.over = QColor(255, 130, 0);
-  c.down = QColor(255, 155, 4);
-  c.disabled = QColor(127, 127, 127);
-  c.chosen = QColor(0, 100, 255);
-  return c;
-}
 
 QString Text(const char* key) {
   return ToQString(LangText(key));
@@ -153,7 +143,7 @@ void MacroPanel::CreateControls(const StateSurfaces& macro, const StateSurfaces&
                                                 {kDelayLabel, "FUNC_MACRO_RECORD_DELAY2"}};
   for (const auto& [id, key] : labels) {
     auto* label = new ColorStatic(&d);
-    label->SetTextColor(QColor(228, 228, 228));
+    label->SetTextColor(LabelColour());
     label->setWordWrap(true);
     d.AddControl(id, label);
     PlaceControl(*label, skin, u"BUTTONINFO", Layout(key));
@@ -169,18 +159,14 @@ void MacroPanel::CreateControls(const StateSurfaces& macro, const StateSurfaces&
 void MacroPanel::ApplyTexts() {
   CBaseDialog& d = links_.dialog;
   for (int id : {kRepeatLabel, kDelayLabel}) {
-    if (auto* label = d.ControlAs<ColorStatic>(id)) {
-      QFont f(kFace);
-      f.setPointSizeF(10.8);
-      label->setFont(f);
-    }
+    if (auto* label = d.ControlAs<ColorStatic>(id)) label->setFont(LabelFont());
   }
   if (auto* l = d.ControlAs<ColorStatic>(kRepeatLabel)) l->setText(Text("MACRO_CYCLES"));
   if (auto* l = d.ControlAs<ColorStatic>(kDelayLabel)) l->setText(Text("RECORD_DELAY"));
   const ButtonTextColors colors = CaptionColors();
   for (int id = kRecord; id <= kEventBottom; ++id) {
     if (auto* b = d.ControlAs<CPngButton>(id)) {
-      b->SetTextStyle(true, id == kRecord ? 8 : 9, kFace, colors);
+      b->SetTextStyle(true, id == kRecord ? 8 : 9, CaptionFace(), colors);
     }
   }
   if (auto* b = d.ControlAs<CPngButton>(kRecord)) {
