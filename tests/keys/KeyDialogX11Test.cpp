@@ -88,6 +88,7 @@ TEST_F(KeyDialogOnX11, CapturesThePhysicalKeyWhateverTheLayout) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->Macros().Events()->rowCount() == 2; }, 5000));
   ASSERT_EQ(dialog->Macros().Events()->rowCount(), 2);
   EXPECT_EQ(dialog->Macros().Events()->Rows()[0].keyId, kKeyAtUsQ);
+  Screenshot("recording");
   Click(kRecord);
   Screenshot("macro");
   Click(kTabMedia);
