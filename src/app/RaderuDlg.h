@@ -22,6 +22,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/AppSession.h"
+#include "app/MainPictures.h"
 #include "app/MainWindowSeams.h"
 #include "device/DeviceNotifications.h"
 #include "keys/KeyPanelHost.h"
@@ -88,17 +89,6 @@ constexpr int kPreview = 1052;
 // Tray pictures.
 inline constexpr int kTrayPictureActivity = 142;
 
-// The pictures the main window shares with its panels: two sets of the four state surfaces
-// (both from main_normal/over/down/disable.jpg), the arrow sprite and the two colour-view
-// key pictures.
-struct MainPictures {
-  StateSurfaces first;
-  StateSurfaces second;
-  QPixmap arrow;
-  QPixmap colour0;
-  QPixmap colour1;
-};
-
 class CRaderuDlg : public CBaseDialog,
                    public StoreUi,
                    public DeviceNotificationSink,
@@ -161,7 +151,8 @@ class CRaderuDlg : public CBaseDialog,
   const MainPictures& Pictures() const { return pictures_; }
   CKeyboardPanel* KeyboardPanel() const { return panel_.get(); }
   CReportRatePanel* ReportRatePanel() const { return ratePanel_.get(); }
-  // What the lock indicators follow (the kernel's lock lights unless set before the start).
+  // What the lock indicators follow (the desktop's lock states unless set before the start);
+  // it outlives the panels.
   void SetLockLedSource(std::unique_ptr<LockLedSource> source) { lockLeds_ = std::move(source); }
 
   // ---- StoreUi ---------------------------------------------------------------------------------
@@ -217,12 +208,11 @@ class CRaderuDlg : public CBaseDialog,
 
  private:
   // Start (RaderuDlg.cpp).
-  bool LoadPictures();
+  void LoadPictures();
   void PlaceControls();
   void PlacePanels();
   CPngButton* AddButton(int id, const char16_t* layoutKey, const char* tooltipKey = nullptr);
   void PlaceProgressPicture();
-  void LoadProgressPictures();
 
   // Messages and timers (RaderuDlgMessages.cpp).
   void OnInit();
@@ -236,6 +226,7 @@ class CRaderuDlg : public CBaseDialog,
   void OnPreviewTick();
   void UpdatePreviewTimer();
   bool FilterKey(QObject* watched, QKeyEvent* event);
+  bool IsStoreInput(QObject* watched) const;
 
   // Commands (RaderuDlgCommands.cpp).
   void ShowAboutBox();
@@ -275,7 +266,6 @@ class CRaderuDlg : public CBaseDialog,
   std::unique_ptr<LockLedSource> lockLeds_;
   std::unique_ptr<CKeyboardPanel> panel_;
   std::unique_ptr<CReportRatePanel> ratePanel_;
-  std::array<QPixmap, 10> progressPictures_;
   QString linkAddress_;
 
   // Seams (not owned).

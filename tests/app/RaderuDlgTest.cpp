@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <semaphore.h>
 
+#include <QAccessible>
 #include <QMenu>
 #include <QSignalSpy>
+#include <algorithm>
 
 #include "MainWindowFixture.h"
 #include "keys/KeyCatalogue.h"
@@ -89,6 +91,25 @@ TEST_F(RaderuDlgTest, AFailedWriteKeepsApplyEnabledAndASecondApplyWrites) {
   EXPECT_EQ(KeyboardBlock(keyboard, 0)[CatalogueRow(kKeyA)].value, kKeyB);
 }
 
+TEST_F(RaderuDlgTest, TooLittleMacroSpaceIsToldWithoutStoppingTheWrite) {
+  RemapAToB();
+  {
+    std::lock_guard lock(StoreLock());
+    MacroRecord macro;
+    macro.macroId = 1;
+    macro.repeatCount = 1;
+    session->Store().Macros().push_back(macro);
+  }
+  session->Link().Values().macroSpace = 0;
+  prompts.clear();
+  ApplyAndWait();
+  // The write's thread posted the message and went on; the window showed it.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.empty(); }, kWaitMs));
+  EXPECT_EQ(prompts[0], LangText("EXTRA_MACRO_TOO_LONG"));
+  EXPECT_TRUE(window->IsModified());
+  EXPECT_TRUE(keyboard.Requests().empty());  // nothing written
+}
+
 TEST_F(RaderuDlgTest, TheWindowKeepsAnimatingAndIgnoresStoreInputDuringASlowWrite) {
   window->OpenCommand();
   RemapAToB();
@@ -111,13 +132,25 @@ TEST_F(RaderuDlgTest, TheWindowKeepsAnimatingAndIgnoresStoreInputDuringASlowWrit
   ASSERT_NE(progress, nullptr);
   EXPECT_TRUE(progress->isVisible());
 
-  // A profile button pressed meanwhile changes nothing.
-  Button(main_id::kProfile1 + 1).click();
+  // A profile button pressed meanwhile changes nothing, nor does a key clicked in the colour
+  // view (it would flip the key's mark in the store).
+  Button(main_id::kSwitch).click();
+  ASSERT_TRUE(TheAppState().colourView.load());
+  QTest::mouseClick(&Button(main_id::kProfile1 + 1), Qt::LeftButton);
+  QTest::mouseClick(&Button(1058), Qt::LeftButton);
   window->ApplyCommand();  // a second Apply while one runs: nothing
   ASSERT_TRUE(QTest::qWaitFor([&] { return !window->Applying(); }, 30000));
   EXPECT_EQ(keyboard.Area(ZURAZID_AREA_DEVICE_STATE, kStateCurrentProfileByte, 1).at(0), 0);
   EXPECT_FALSE(window->IsModified());
   EXPECT_TRUE(QTest::qWaitFor([&] { return !progress->isVisible(); }, kWaitMs));
+  {
+    std::lock_guard lock(StoreLock());
+    EXPECT_EQ(session->Store().Block(0)[0].mark, 0u);  // key A's mark record
+  }
+  // Afterwards the same click flips it.
+  QTest::mouseClick(&Button(1058), Qt::LeftButton);
+  std::lock_guard lock(StoreLock());
+  EXPECT_EQ(session->Store().Block(0)[0].mark, 1u);
 }
 
 TEST_F(RaderuDlgTest, TrayPicturesFollowAttachActivityAndDetach) {
@@ -128,6 +161,20 @@ TEST_F(RaderuDlgTest, TrayPicturesFollowAttachActivityAndDetach) {
   ASSERT_EQ(keyboard.Detach(), 1);
   ASSERT_TRUE(QTest::qWaitFor([&] { return window->TrayPicture() == 128; }, kWaitMs));
   EXPECT_EQ(window->TrayPictures(), (std::vector<int>{128, 141, 142, 141, 128}));
+}
+
+TEST_F(RaderuDlgTest, TheKeyboardsLightingKeyReadsTheLightingBack) {
+  ASSERT_EQ(keyboard.SendConsumer(0x0401), 1);
+  // Timer 1051 reads the device state block (command 3) and the settings blocks (command 5).
+  std::vector<Report> requests;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        for (const Report& r : keyboard.Requests()) requests.push_back(r);
+        return std::count_if(requests.begin(), requests.end(),
+                             [](const Report& r) { return r[3] == 5; }) >= 3;
+      },
+      kWaitMs));
+  EXPECT_EQ(requests.front()[3], 3);
 }
 
 class OpenSubDialog : public KeyDialogRoute {
@@ -153,11 +200,11 @@ TEST_F(RaderuDlgTest, DetachClosesTheSubDialogsAndHidesTheWindow) {
   ASSERT_TRUE(about && about->isVisible());
 
   ASSERT_EQ(keyboard.Detach(), 1);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return TheAppState().presence.load() == 0; }, kWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return session->Presence().Presence() == 0; }, kWaitMs));
   EXPECT_TRUE(QTest::qWaitFor([&] { return about.isNull(); }, kWaitMs));
   EXPECT_EQ(keyDialog.closed, 1);
   EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, kWaitMs));
-  EXPECT_EQ(TheAppState().currentProfile.load(), -1);
+  EXPECT_EQ(session->Link().Values().currentProfile.load(), -1);
   window->SetKeyDialogRoute(nullptr);
 }
 
@@ -304,6 +351,20 @@ TEST_F(RaderuDlgTest, ExitShutsDownInOrder) {
   EXPECT_EQ(sem_open(event.c_str(), 0), SEM_FAILED);  // the named events are gone
   std::lock_guard lock(StoreLock());
   EXPECT_FALSE(session->Store().HasHeaderBlock());
+}
+
+TEST_F(RaderuDlgTest, EveryControlHasAnAccessibleName) {
+  window->OpenCommand();
+  int controls = 0;
+  for (QWidget* control : window->findChildren<QWidget*>()) {
+    if (!control->isVisibleTo(window.get())) continue;
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty())
+        << control->metaObject()->className() << " " << control->property("controlId").toInt();
+    ++controls;
+  }
+  EXPECT_GT(controls, 140);  // the keys alone are 104 + 9 + 1 + 6
 }
 
 class NoTrayTest : public MainWindowTest {
