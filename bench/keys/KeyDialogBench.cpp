@@ -16,6 +16,7 @@
 #include "platform/ExeFolder.h"
 #include "platform/SettingsKey.h"
 #include "platform/UserPrompts.h"
+#include "profiles/LangText.h"
 #include "profiles/ProfileStore.h"
 #include "profiles/StoreLocks.h"
 
@@ -54,8 +55,6 @@ struct Setup {
   Setup() {
     SetAppPaths(FormAppPaths(ExecutableFolder() / "Raderu"));
     settings.WriteDword(u"dwLanguageId", 0x0409);
-    TheAppState().settingsKey = &settings;
-    TheAppState().currentProfile = 0;
     store.SetHeaderBlock(std::make_unique<HeaderBlock>());
     MacroRecord m{};
     SetMacroName(m, u"Long");
@@ -79,6 +78,7 @@ struct Setup {
   }
 
   MemorySettingsKey settings;
+  LanguageSettingScope language{settings};
   ProfileStore store;
   BenchHost host;
 };

@@ -76,11 +76,11 @@ void CKeyDialogLink::SetModified(bool on) {
 }
 
 int CKeyDialogLink::CurrentProfile() {
-  return TheAppState().currentProfile.load();
+  return session_.Link().Values().currentProfile.load();
 }
 
 uint32_t CKeyDialogLink::MacroSpace() {
-  return TheAppState().macroSpace.load();
+  return session_.Link().Values().macroSpace.load();
 }
 
 UserPrompts& CKeyDialogLink::Prompts() {

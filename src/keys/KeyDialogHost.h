@@ -36,9 +36,9 @@ class KeyDialogHost {
   virtual void SetModified(bool on) = 0;
 
   // ---- Keyboard values -------------------------------------------------------------------------
-  // The keyboard's active profile (TheAppState().currentProfile); -1 while unknown.
+  // The keyboard's active profile (the device link's Values().currentProfile); -1 while unknown.
   virtual int CurrentProfile() = 0;
-  // The keyboard's macro space in bytes (TheAppState().macroSpace); 0 while unknown.
+  // The keyboard's macro space in bytes (the device link's Values().macroSpace); 0 while unknown.
   virtual uint32_t MacroSpace() = 0;
 
   // Message boxes (questions and warnings of the macro panel).

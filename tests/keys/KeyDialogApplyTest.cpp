@@ -16,7 +16,7 @@ constexpr int kButtonA = 1058, kG1 = 1000;
 class KeyDialogApply : public KeyDialogTest {};
 
 TEST_F(KeyDialogApply, AKeyOpenedOnAPressedBAndAppliedSendsB) {
-  const int profile = TheAppState().currentProfile;
+  const int profile = link.Values().currentProfile;
   ASSERT_GE(profile, 0);
   const std::vector<uint8_t> defaults = DefaultMap();
   Open(kButtonA);
@@ -33,7 +33,7 @@ TEST_F(KeyDialogApply, AKeyOpenedOnAPressedBAndAppliedSendsB) {
 }
 
 TEST_F(KeyDialogApply, ARecordedMacroOnAGKeyReachesTheKeyboardsMacroArea) {
-  const int profile = TheAppState().currentProfile;
+  const int profile = link.Values().currentProfile;
   const std::vector<uint8_t> before = KeyMapOf(profile);
   Open(kG1);
   Click(kTabMacro);

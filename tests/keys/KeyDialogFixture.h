@@ -30,7 +30,7 @@ inline constexpr int kGButtons[] = {1000, 1001, 1002, 1003, 1004, 1140, 1141, 11
 
 class FakeDialogHost : public KeyDialogHost {
  public:
-  FakeDialogHost(FakeWindow& window) : window_(window) {}
+  FakeDialogHost(FakeWindow& window, CDeviceLink& link) : window_(window), link_(link) {}
 
   bool colourView = false;
   int bank = 0;
@@ -58,12 +58,13 @@ class FakeDialogHost : public KeyDialogHost {
   void RefreshTooltips() override { ++tooltipRefreshes; }
   void RefreshKeyTooltip(int recordIndex) override { keyTooltips.push_back(recordIndex); }
   void SetModified(bool on) override { window_.SetModified(on); }
-  int CurrentProfile() override { return TheAppState().currentProfile; }
-  uint32_t MacroSpace() override { return TheAppState().macroSpace; }
+  int CurrentProfile() override { return link_.Values().currentProfile; }
+  uint32_t MacroSpace() override { return link_.Values().macroSpace; }
   UserPrompts& Prompts() override { return window_; }
 
  private:
   FakeWindow& window_;
+  CDeviceLink& link_;
 };
 
 // X11 key codes (evdev code + 8) of the keys the tests press.
@@ -115,11 +116,11 @@ class KeyDialogTest : public StoreKeyboardTest {
 
   KeyAssignment Record(int recordIndex) {
     std::lock_guard lock(StoreLock());
-    return store.Block(TheAppState().currentProfile)[recordIndex];
+    return store.Block(link.Values().currentProfile)[recordIndex];
   }
   void SetRecord(int recordIndex, KeyAssignment record) {
     std::lock_guard lock(StoreLock());
-    store.Block(TheAppState().currentProfile)[recordIndex] = record;
+    store.Block(link.Values().currentProfile)[recordIndex] = record;
   }
   template <class T>
   T* Control(int id) {
@@ -132,7 +133,7 @@ class KeyDialogTest : public StoreKeyboardTest {
     button->click();
   }
 
-  FakeDialogHost host{window};
+  FakeDialogHost host{window, link};
   std::unique_ptr<QSettings> settings;
   std::unique_ptr<Raderu_DlgComposite> dialog;
 };

@@ -261,7 +261,7 @@ TEST_F(KeyDialog, WithTheProfileUnknownNothingIsReadOrWritten) {
     std::lock_guard lock(StoreLock());
     std::copy(store.Header()->records.begin(), store.Header()->records.end(), before.begin());
   }
-  TheAppState().currentProfile = -1;
+  link.Values().currentProfile = -1;
   Open(kButtonA);
   EXPECT_EQ(dialog->ViewType(), 0);
   SendKey(QEvent::KeyPress, x11::kB);

@@ -159,7 +159,7 @@ TEST_F(MacroPanelTest, DeletingAMacroAddingOneAndApplyingUnassignsTheOldKeys) {
     old.repeatCount = 1;
     store.Macros() = {old};
   }
-  const int profile = TheAppState().currentProfile;
+  const int profile = link.Values().currentProfile;
   SetRecord(CatalogueRow(kB), {4, 1, 1, 0, 0});
   SetRecord(256 + 3, {4, 1, 1, 0, 0});
   {
@@ -247,7 +247,7 @@ TEST_F(MacroPanelTest, MoveDeleteAndClearKeepTheDelaysOfTheirEvents) {
 }
 
 TEST_F(MacroPanelTest, TheGaugeFollowsTheRecordingAgainstTheKeyboardsSpace) {
-  TheAppState().macroSpace = 64;  // bytes
+  link.Values().macroSpace = 64;  // bytes
   OpenWithNewMacro();
   MacroGaugeBar* gauge = panel().Gauge();
   EXPECT_TRUE(gauge->isVisible());
