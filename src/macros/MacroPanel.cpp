@@ -275,7 +275,7 @@ int MacroPanel::InsertEvent(MacroEvent event, bool recording, bool markModified,
   if (row < 0) return -1;
   if (recording) SelectRow(row);
   if (markModified) MarkModified();
-  UpdateGauge();
+  ScheduleGaugeUpdate();
   return row;
 }
 
@@ -526,7 +526,15 @@ void MacroPanel::MarkModified() {
   if (links_.markModified) links_.markModified();
 }
 
+void MacroPanel::ScheduleGaugeUpdate() {
+  // Measured once per pass of the event loop, however many events were inserted.
+  if (gaugeUpdatePending_) return;
+  gaugeUpdatePending_ = true;
+  QMetaObject::invokeMethod(this, &MacroPanel::UpdateGauge, Qt::QueuedConnection);
+}
+
 void MacroPanel::UpdateGauge() {
+  gaugeUpdatePending_ = false;
   if (!gauge_) return;
   gauge_->Show(MeasureMacroGauge(working_, shownItem_, model_ ? model_->rowCount() : 0,
                                  links_.host.MacroSpace()));

@@ -95,6 +95,8 @@ class MacroPanel : public QObject {
   MacroEventDelegate* Editors() const { return delegate_; }
   MacroGaugeBar* Gauge() const { return gauge_; }
   void UpdateGauge();
+  // UpdateGauge at the next pass of the event loop.
+  void ScheduleGaugeUpdate();
 
  private:
   CPngButton* MakeButton(int id, const char* layoutKey, const StateSurfaces& pictures);
@@ -114,6 +116,7 @@ class MacroPanel : public QObject {
   int nameCounter_ = 0;  // kept from one opening to the next
   bool delayOption_ = false;
   bool filling_ = false;  // the combo is being filled by the program
+  bool gaugeUpdatePending_ = false;
   MacroRecorder recorder_;
   KeyEventHook* hook_ = nullptr;
   const StateSurfaces* macroPictures_ = nullptr;

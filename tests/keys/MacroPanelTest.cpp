@@ -256,12 +256,15 @@ TEST_F(MacroPanelTest, TheGaugeFollowsTheRecordingAgainstTheKeyboardsSpace) {
   EXPECT_EQ(gauge->Gauge().Used(), 36u);
   Click(kRecord);
   for (uint32_t t = 0; t < 3; ++t) Tap(x11::kA, 100 + t * 10);  // 6 events: 60 with names
+  QCoreApplication::processEvents();  // the gauge is measured once per pass of the loop
   EXPECT_EQ(gauge->Gauge().fit, MacroFit::kFits);
   Tap(x11::kA, 200);  // 8 events: 54 without names, 68 with
+  QCoreApplication::processEvents();
   EXPECT_EQ(gauge->Gauge().fit, MacroFit::kNamesLeftOut);
   EXPECT_EQ(gauge->Gauge().Used(), 54u);
   EXPECT_TRUE(gauge->Text().contains(QStringLiteral("54")));
   for (uint32_t t = 0; t < 3; ++t) Tap(x11::kA, 300 + t * 10);  // 78 bytes without names
+  QCoreApplication::processEvents();
   EXPECT_EQ(gauge->Gauge().fit, MacroFit::kTooLong);
   EXPECT_NE(gauge->Text(), QString());
   EXPECT_NE(gauge->BarColor(), QColor(60, 170, 80));
