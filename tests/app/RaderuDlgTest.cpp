@@ -388,3 +388,21 @@ TEST_F(NoTrayTest, TheWindowOpensAtStartAndItsMenuHoldsTheTrayItems) {
 
 }  // namespace
 }  // namespace raderu::test
+
+namespace raderu::test {
+namespace {
+
+TEST(RaderuDlgStartTest, WithoutTheDeviceLibraryTheStartEndsSilently) {
+  TempDir dir;
+  AppPaths paths = FormAppPaths(ExecutableFolder() / "Raderu");
+  FormUserPaths(paths, dir / "data");
+  paths.deviceLibraryPath = dir / "libZurazid.so";  // not there
+  AppSession session(paths, kTestTiming);
+  CRaderuDlg window(session);
+  EXPECT_FALSE(window.OnInitDialog());
+  EXPECT_FALSE(session.WindowBound());
+  EXPECT_FALSE(window.isVisible());
+}
+
+}  // namespace
+}  // namespace raderu::test
