@@ -168,8 +168,8 @@ void BM_Insert2000Events(benchmark::State& state) {
 }
 BENCHMARK(BM_Insert2000Events)->Unit(benchmark::kMillisecond);
 
-// One key event through the application's event filter into the event list (a list of up to
-// 1000 rows, selected and scrolled as while recording).
+// One key event through the application's event filter into the event list, and the pass of
+// the event loop that selects its row and measures the gauge (a list of up to 1000 rows).
 void BM_RecorderAddsAnEvent(benchmark::State& state) {
   Setup& s = TheSetup();
   auto dialog = s.MakeDialog();
@@ -190,6 +190,7 @@ void BM_RecorderAddsAnEvent(benchmark::State& state) {
                     kX11KeyA, 0, 0);
     event.setTimestamp(stamp += 10);
     QCoreApplication::sendEvent(dialog.get(), &event);
+    QCoreApplication::processEvents();  // the row selected and the gauge measured, as live
     release = !release;
   }
   panel.StopRecording();

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QSettings>
 #include <QTableView>
+#include <utility>
 
 #include "keys/CompositeIds.h"
 #include "keys/CompositeStyle.h"
@@ -224,6 +225,7 @@ void MacroPanel::LoadWorkingCopies() {
   }
   filling_ = false;
   shownItem_ = -1;
+  pendingRow_ = -1;
   model_->Clear();
   UpdateGauge();
 }
@@ -248,9 +250,11 @@ void MacroPanel::ShowMacro() {
   if (item >= 0) {
     const MacroRecord& m = working_[static_cast<size_t>(item)];
     repeatCount_->setText(QString::number(m.repeatCount));
+    pendingRow_ = -1;
     model_->SetRows(m.events, ValidEventCount(m));
     shownItem_ = item;
   } else {
+    pendingRow_ = -1;
     model_->Clear();
     shownItem_ = -1;
   }
@@ -273,7 +277,14 @@ int MacroPanel::InsertEvent(MacroEvent event, bool recording, bool markModified,
                             bool afterSelection) {
   const int row = model_->Insert(event, afterSelection ? SelectedRow() : -1);
   if (row < 0) return -1;
-  if (recording) SelectRow(row);
+  if (recording) {
+    // The row is selected (the next recorded event follows it) at once for the panel, and
+    // for the list once per pass of the event loop: selecting in the list lays it out anew.
+    if (pendingRow_ < 0) {
+      QMetaObject::invokeMethod(this, &MacroPanel::ShowPendingRow, Qt::QueuedConnection);
+    }
+    pendingRow_ = row;
+  }
   if (markModified) MarkModified();
   ScheduleGaugeUpdate();
   return row;
@@ -296,6 +307,7 @@ void MacroPanel::ApplyMacros() {
 void MacroPanel::ClosePanel() {
   StopRecording();
   FinishCellEdit();
+  pendingRow_ = -1;
   model_->Clear();
   filling_ = true;
   combo_->clear();
@@ -402,6 +414,7 @@ void MacroPanel::OnClearEvents() {
                                        PromptKind::kYesNoDefaultNo, false) != PromptAnswer::kYes) {
     return;
   }
+  pendingRow_ = -1;
   model_->Clear();
   MarkModified();
   UpdateGauge();
@@ -484,7 +497,13 @@ int MacroPanel::SelectedItem() const {
   return item >= 0 && static_cast<size_t>(item) < working_.size() ? item : -1;
 }
 
+void MacroPanel::ShowPendingRow() {
+  const int row = std::exchange(pendingRow_, -1);
+  if (row >= 0 && row < model_->rowCount()) SelectRow(row);
+}
+
 int MacroPanel::SelectedRow() const {
+  if (pendingRow_ >= 0 && pendingRow_ < model_->rowCount()) return pendingRow_;
   const QModelIndex current = list_->selectionModel()->currentIndex();
   if (!current.isValid() || !list_->selectionModel()->isRowSelected(current.row(), {})) {
     return -1;
@@ -497,6 +516,7 @@ QString MacroPanel::RepeatCountText() const {
 }
 
 void MacroPanel::SelectRow(int row) {
+  pendingRow_ = -1;
   if (row < 0) return;
   const QModelIndex index = model_->index(row, 0);
   list_->selectionModel()->setCurrentIndex(

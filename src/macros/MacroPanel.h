@@ -104,6 +104,7 @@ class MacroPanel : public QObject {
   void OnComboSelected(int item);
   void SetRecordLook(bool recording);
   void SelectRow(int row);
+  void ShowPendingRow();
   bool OnRecordedKey(const KeyEventFacts& facts);
   void ReadDelayOption();
   void StoreDelayOption();
@@ -117,6 +118,7 @@ class MacroPanel : public QObject {
   bool delayOption_ = false;
   bool filling_ = false;  // the combo is being filled by the program
   bool gaugeUpdatePending_ = false;
+  int pendingRow_ = -1;  // recorded row to select in the list at the next pass of the loop
   MacroRecorder recorder_;
   KeyEventHook* hook_ = nullptr;
   const StateSurfaces* macroPictures_ = nullptr;
