@@ -5,6 +5,7 @@
 #include "app/AppPaths.h"
 #include "app/AppSession.h"
 #include "app/AppState.h"
+#include "app/KeyDialogLink.h"
 #include "app/RaderuDlg.h"
 #include "app/SingleInstance.h"
 #include "app/StartLog.h"
@@ -58,6 +59,7 @@ int CRaderuApp::InitInstance() {
         CRaderuDlg& window;
         ~UnplugUpdate() { window.SetFirmwareUpdateRoute(nullptr); }
       } unplugUpdate{window};
+      CKeyDialogLink keyDialog(window, session);
       InstanceStep step = RunSingleInstanceStep(options, paths);
       if (!step.endProcess) {
         window.SetInstanceMutex(std::move(step.instanceMutex));

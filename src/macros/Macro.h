@@ -25,6 +25,7 @@ struct MacroEvent {
   uint32_t delayMs = 0;  // the pause that belongs to this step
   uint16_t keyId = 0;    // a KeyId
   uint16_t action = 0;   // 0 press, 1 release; values above 1 count as a press
+  bool operator==(const MacroEvent&) const = default;
 };
 static_assert(sizeof(MacroEvent) == 8);
 static_assert(offsetof(MacroEvent, delayMs) == 0 && offsetof(MacroEvent, keyId) == 4 &&

@@ -300,8 +300,10 @@ TEST(LanguageFiles, AllFilesHoldTheSameKeysWithTheSameConversions) {
       }
     }
   }
-  const QStringList formatted = {"UNKNOWN_KEY", "MACRO_ERR_MAX", "MACRO_ACTION_ERR_DELAY_MAX",
-                                 "PROFILE_FORMAT_ERROR"};
+  const QStringList formatted = {
+      "UNKNOWN_KEY",          "MACRO_ERR_MAX",          "MACRO_ACTION_ERR_DELAY_MAX",
+      "PROFILE_FORMAT_ERROR", "MACRO_GAUGE_FITS",       "MACRO_GAUGE_NO_NAMES",
+      "MACRO_GAUGE_TOO_LONG", "MACRO_GAUGE_NO_KEYBOARD"};
   for (const QString& key : IniKeys(LanguageFile(0), "TEXT")) {
     if (formatted.contains(key)) continue;
     EXPECT_TRUE(Conversions(Text(0, "TEXT", key)).isEmpty()) << qPrintable(key);

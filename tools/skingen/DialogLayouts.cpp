@@ -37,7 +37,7 @@ void AddViews(WindowSkin& s) {
       Button("FUNC_MACRO_ADD", QRect(330, 156, 32, 28), Face::SymbolButton, Glyph::Plus));
   s.controls.push_back(
       Button("FUNC_MACRO_DELETE", QRect(366, 156, 32, 28), Face::SymbolButton, Glyph::Minus));
-  s.controls.push_back(Widget("FUNC_MACRO_LIST2", QRect(88, 192, 310, 202)));
+  s.controls.push_back(Widget("FUNC_MACRO_LIST2", QRect(88, 192, 310, 180)));
   Control record =
       Button("FUNC_MACRO_RECORD", QRect(410, 156, 162, 30), Face::TextButton, Glyph::RecordDot);
   s.controls.push_back(record);
@@ -52,6 +52,8 @@ void AddViews(WindowSkin& s) {
   s.controls.push_back(Widget("FUNC_MACRO_CYCLES", QRect(514, 294, 58, 26)));
   s.controls.push_back(Widget("FUNC_MACRO_RECORD_DELAY", QRect(410, 336, 20, 20)));
   s.controls.push_back(Widget("FUNC_MACRO_RECORD_DELAY2", QRect(434, 334, 138, 40)));
+  // How much of the keyboard's macro memory the macro list needs, under the event list.
+  s.controls.push_back(Widget("FUNC_MACRO_GAUGE", QRect(88, 378, 484, 22)));
 }
 
 }  // namespace

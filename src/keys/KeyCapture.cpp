@@ -1,0 +1,41 @@
+#include "keys/KeyCapture.h"
+
+#include "keys/KeyLists.h"
+
+namespace raderu {
+namespace {
+
+constexpr KeyId kPrintScreen = 0x137;
+
+bool IsWindowsOrMenuKey(KeyId k) {
+  return k == 0x15B || k == 0x15C || k == 0x15D;
+}
+
+}  // namespace
+
+CaptureVerdict DecideCapture(const CaptureInput& input) {
+  if (input.key == 0 || IsMediaKey(input.key)) return CaptureVerdict::kPassOn;
+  if (IsWindowsOrMenuKey(input.key)) return CaptureVerdict::kTake;
+  if (input.key == kPrintScreen) return CaptureVerdict::kTake;
+  if (input.keyboardChecked && !input.release && !input.autoRepeat) return CaptureVerdict::kTake;
+  return CaptureVerdict::kSwallow;
+}
+
+ScreenPoint PlaceNextToKey(const ScreenRect& key, int w, int h, const ScreenRect& screen,
+                           bool centred) {
+  if (centred) {
+    return {screen.left + (screen.right - screen.left - w) / 2,
+            screen.top + (screen.bottom - screen.top - h) / 2};
+  }
+  const bool right = screen.right - key.right >= w;
+  const bool below = screen.bottom - key.bottom >= h;
+  const bool left = key.left - screen.left >= w;
+  const bool above = key.top - screen.top >= h;
+  if (right && below) return {key.right, key.bottom};
+  if (right && above) return {key.right, key.top - h};
+  if (left && below) return {key.left - w, key.bottom};
+  if (left && above) return {key.left - w, key.top - h};
+  return {key.right, key.bottom};
+}
+
+}  // namespace raderu

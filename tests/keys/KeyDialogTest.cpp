@@ -1,0 +1,308 @@
+// The key setting dialog against the virtual keyboard: capture from synthetic X11 key
+// events, the views a record reopens in, macro-only mode, Clear, placement and the buttons.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScreen>
+#include <QTest>
+#include <csignal>
+#include <fstream>
+
+#include "KeyDialogFixture.h"
+#include "keys/KeyNames.h"
+#include "keys/OnScreenKeyboard.h"
+#include "platform/TextFormat.h"
+#include "platform/qt/QtText.h"
+#include "profiles/LangText.h"
+
+namespace raderu::test {
+namespace {
+
+using namespace composite;
+
+constexpr KeyId kA = 0x01E, kB = 0x030, kPrintScreen = 0x137, kLeftWindows = 0x15B;
+constexpr int kButtonA = 1058, kG1 = 1000, kG9 = 1143;
+
+// Puts a folder in front of PATH for the life of the object.
+class ScopedPath {
+ public:
+  explicit ScopedPath(const std::filesystem::path& folder) : old_(std::getenv("PATH")) {
+    ::setenv("PATH", (folder.string() + ":" + old_).c_str(), 1);
+  }
+  ~ScopedPath() { ::setenv("PATH", old_.c_str(), 1); }
+
+ private:
+  std::string old_;
+};
+
+KeyAssignment Assign(AssignmentType type, uint32_t value, uint16_t aux = 0) {
+  return {static_cast<uint16_t>(type), aux, value, 0, 0};
+}
+
+class KeyDialog : public KeyDialogTest {};
+
+TEST_F(KeyDialog, CapturesThePhysicalKeyAndApplyStoresIt) {
+  Open(kButtonA);
+  EXPECT_TRUE(dialog->CaptureInstalled());
+  EXPECT_EQ(host.openedLooks, (std::vector<std::pair<int, bool>>{{kButtonA, true}}));
+  EXPECT_TRUE(SendKey(QEvent::KeyPress, x11::kB));  // swallowed
+  EXPECT_EQ(dialog->CapturedKey(), kB);
+  EXPECT_EQ(Control<QLineEdit>(kKeyInput)->text(), ToQString(KeyName(kB)));
+  EXPECT_TRUE(dialog->Modified());
+  EXPECT_TRUE(Control<QWidget>(kApply)->isEnabled());
+  SendKey(QEvent::KeyRelease, x11::kB);
+  EXPECT_EQ(dialog->CapturedKey(), kB);
+
+  Click(kOk);
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(dialog->OpenCount(), 0);
+  EXPECT_FALSE(dialog->CaptureInstalled());
+  EXPECT_EQ(Record(CatalogueRow(kA)), Assign(AssignmentType::kKey, kB));
+  EXPECT_TRUE(window.modified);
+  EXPECT_EQ(host.tooltipRefreshes, 1);
+  EXPECT_EQ(host.chosen, (std::vector<std::pair<int, bool>>{{kButtonA, true}}));
+  EXPECT_EQ(host.openedLooks.back(), std::make_pair(kButtonA, false));
+}
+
+TEST_F(KeyDialog, CapturingTheKeyItselfGivesTheDefault) {
+  SetRecord(CatalogueRow(kA), Assign(AssignmentType::kKey, kB));
+  Open(kButtonA);
+  SendKey(QEvent::KeyPress, x11::kA);
+  EXPECT_EQ(dialog->CapturedKey(), kA);
+  Click(kOk);
+  EXPECT_EQ(Record(CatalogueRow(kA)).type, 0);
+  EXPECT_EQ(host.chosen.back(), std::make_pair(kButtonA, false));
+}
+
+TEST_F(KeyDialog, PrintScreenIsCapturedOnItsReleaseAndVolumeUpPassesOn) {
+  Open(kButtonA);
+  EXPECT_TRUE(SendKey(QEvent::KeyRelease, x11::kPrint));
+  EXPECT_EQ(dialog->CapturedKey(), kPrintScreen);
+  EXPECT_EQ(Control<QLineEdit>(kKeyInput)->text(), ToQString(KeyName(kPrintScreen)));
+
+  EXPECT_FALSE(SendKey(QEvent::KeyPress, x11::kVolumeUp));  // not swallowed
+  EXPECT_EQ(dialog->CapturedKey(), kPrintScreen);
+}
+
+TEST_F(KeyDialog, TheWindowsKeyIsCapturedWhileMouseIsCheckedButApplyStoresTheMouseChoice) {
+  Open(kButtonA);
+  Click(kMouseCheck);
+  Control<QComboBox>(kMouseList)->setCurrentIndex(2);  // middle button
+  EXPECT_FALSE(SendKey(QEvent::KeyPress, x11::kB) && dialog->CapturedKey() == kB);
+  EXPECT_EQ(dialog->CapturedKey(), 0);  // B is swallowed, not taken, in mouse mode
+  EXPECT_TRUE(SendKey(QEvent::KeyPress, x11::kLeftSuper));
+  EXPECT_EQ(Control<QLineEdit>(kKeyInput)->text(), ToQString(KeyName(kLeftWindows)));
+  EXPECT_TRUE(Control<QCheckBox>(kMouseCheck)->isChecked());
+  Click(kOk);
+  EXPECT_EQ(Record(CatalogueRow(kA)), Assign(AssignmentType::kKey, 0x173));
+}
+
+TEST_F(KeyDialog, RecordsReopenInTheirViews) {
+  SetRecord(CatalogueRow(kA), Assign(AssignmentType::kMedia, 5));
+  Open(kButtonA);
+  EXPECT_EQ(dialog->ViewType(), 7);
+  EXPECT_FALSE(dialog->CaptureInstalled());
+  EXPECT_TRUE(Control<QWidget>(kMediaList)->isVisible());
+  EXPECT_FALSE(Control<QWidget>(kKeyInput)->isVisible());
+  EXPECT_FALSE(Control<QWidget>(kEventList)->isVisible());
+  EXPECT_EQ(Control<QListWidget>(kMediaList)->currentRow(), 5);
+  EXPECT_TRUE(Control<CPngButton>(kTabMedia)->Chosen());
+  EXPECT_FALSE(Control<CPngButton>(kTabKey)->Chosen());
+  Click(kCancel);
+
+  SetRecord(CatalogueRow(kA), Assign(AssignmentType::kStopMacro, 0));
+  Open(kButtonA);
+  EXPECT_EQ(dialog->ViewType(), 5);
+  EXPECT_TRUE(dialog->CaptureInstalled());
+  EXPECT_TRUE(Control<QWidget>(kKeyInput)->isVisible());
+  EXPECT_TRUE(Control<QCheckBox>(kKeyboardCheck)->isChecked());
+  EXPECT_FALSE(Control<QCheckBox>(kMouseCheck)->isChecked());
+  EXPECT_TRUE(Control<CPngButton>(kTabKey)->Chosen());
+  Click(kCancel);
+  EXPECT_EQ(Record(CatalogueRow(kA)),
+            Assign(AssignmentType::kStopMacro, 0));  // Cancel stores nothing
+
+  SetRecord(CatalogueRow(kA), Assign(AssignmentType::kKey, 0x172));
+  Open(kButtonA);
+  EXPECT_TRUE(Control<QCheckBox>(kMouseCheck)->isChecked());
+  EXPECT_EQ(Control<QComboBox>(kMouseList)->currentIndex(), 1);
+}
+
+TEST_F(KeyDialog, TheMacroButtonShowsOnlyTheMacroView) {
+  {
+    std::lock_guard lock(StoreLock());
+    store.Macros().clear();
+  }
+  Open(kG9);
+  EXPECT_TRUE(dialog->MacroOnly());
+  EXPECT_EQ(dialog->ViewType(), 4);
+  for (int id : {kTabKey, kTabMedia, kTabFunction, kClear}) {
+    EXPECT_FALSE(Control<QWidget>(id)->isEnabled()) << id;
+  }
+  EXPECT_FALSE(Control<QWidget>(kSingleLabel)->isVisible());
+  EXPECT_TRUE(Control<QWidget>(kEventList)->isVisible());
+  Click(kOk);  // an empty macro list: the key is left unassigned
+  EXPECT_EQ(Record(256 + 8).type, 0);
+
+  Open(kG9);
+  Click(kMacroAdd);
+  Click(kMacroAdd);
+  dialog->Macros().SelectItem(1);
+  Control<QLineEdit>(kRepeatCount)->setText(QStringLiteral("3"));
+  Click(kOk);
+  ASSERT_EQ(store.Count(), 2);
+  EXPECT_EQ(Record(256 + 8), Assign(AssignmentType::kMacro, store.Macros()[1].macroId, 3));
+  EXPECT_EQ(store.Macros()[1].repeatCount, 3);
+
+  host.bank = 1;  // bank B: G9 is record 256 + 17
+  Open(kG9);
+  Click(kOk);
+  EXPECT_EQ(Record(256 + 17).type, 4);
+  EXPECT_EQ(Record(256 + 17).aux, 1);
+}
+
+TEST_F(KeyDialog, ClearGivesTheKeyBackItsOwnFunction) {
+  Open(kButtonA);  // a key without assignment: Clear changes nothing
+  Click(kClear);
+  EXPECT_EQ(dialog->ViewType(), 0);
+  EXPECT_FALSE(dialog->Modified());
+  Click(kOk);
+  EXPECT_EQ(Record(CatalogueRow(kA)).type, 0);
+
+  {
+    std::lock_guard lock(StoreLock());
+    store.Macros() = {};
+  }
+  Open(kButtonA);
+  Click(kTabMacro);
+  Click(kMacroAdd);
+  Click(kOk);
+  const uint16_t id = store.Macros().at(0).macroId;
+  EXPECT_EQ(Record(CatalogueRow(kA)), Assign(AssignmentType::kMacro, id, 1));
+
+  Open(kButtonA);
+  EXPECT_EQ(dialog->ViewType(), 4);
+  Click(kClear);
+  EXPECT_EQ(dialog->ViewType(), 0);
+  EXPECT_TRUE(Control<QWidget>(kKeyInput)->isVisible());
+  EXPECT_TRUE(Control<QLineEdit>(kKeyInput)->text().isEmpty());
+  Click(kOk);
+  EXPECT_EQ(Record(CatalogueRow(kA)).type, 0);
+}
+
+TEST_F(KeyDialog, EnterAndEscapeDoNotCloseIt) {
+  SetRecord(CatalogueRow(kA), Assign(AssignmentType::kMedia, 1));  // no capture in this view
+  Open(kButtonA);
+  SendKey(QEvent::KeyPress, x11::kEnter);
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QCoreApplication::sendEvent(dialog.get(), &enter);
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(dialog.get(), &escape);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(dialog->OpenCount(), 1);
+}
+
+TEST_F(KeyDialog, OtherIdsAndTheColourView) {
+  EXPECT_EQ(dialog->OpenForKey(1016), -1);  // D1
+  host.colourView = true;
+  EXPECT_EQ(dialog->OpenForKey(kButtonA), 0);
+  EXPECT_EQ(host.flipped, std::vector<int>{kButtonA});
+  EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST_F(KeyDialog, OpensNextToTheKeyButtonByTheRoomAroundIt) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  Open(kButtonA);
+  const QSize size = dialog->size();
+  dialog->CloseIfOpen();
+  const struct {
+    const char* where;
+    QRect key;
+    QPoint expected;
+  } cases[] = {
+      {"top left", QRect(area.left() + 10, area.top() + 10, 40, 40),
+       QPoint(area.left() + 50, area.top() + 50)},
+      {"top right", QRect(area.right() - 50, area.top() + 10, 40, 40),
+       QPoint(area.right() - 50 - size.width(), area.top() + 50)},
+      {"bottom left", QRect(area.left() + 10, area.bottom() - 50, 40, 40),
+       QPoint(area.left() + 50, area.bottom() - 50 - size.height())},
+      {"bottom right", QRect(area.right() - 50, area.bottom() - 50, 40, 40),
+       QPoint(area.right() - 50 - size.width(), area.bottom() - 50 - size.height())},
+  };
+  for (const auto& c : cases) {
+    host.buttonRect = c.key;
+    Open(kButtonA);
+    EXPECT_EQ(dialog->pos(), c.expected) << c.where;
+    dialog->CloseIfOpen();
+  }
+  Open(kG9);  // the macro button: centred
+  EXPECT_EQ(dialog->geometry().center().x(), area.center().x());
+}
+
+TEST_F(KeyDialog, CloseIfOpenCancels) {
+  Open(kButtonA);
+  SendKey(QEvent::KeyPress, x11::kB);
+  dialog->CloseIfOpen();
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(dialog->OpenCount(), 0);
+  EXPECT_EQ(Record(CatalogueRow(kA)).type, 0);
+  EXPECT_FALSE(dialog->CaptureInstalled());
+  dialog->CloseIfOpen();  // closed: nothing
+  EXPECT_EQ(dialog->OpenCount(), 0);
+}
+
+TEST_F(KeyDialog, WithTheProfileUnknownNothingIsReadOrWritten) {
+  std::array<KeyAssignment, kRecordCount> before{};
+  {
+    std::lock_guard lock(StoreLock());
+    std::copy(store.Header()->records.begin(), store.Header()->records.end(), before.begin());
+  }
+  link.Values().currentProfile = -1;
+  Open(kButtonA);
+  EXPECT_EQ(dialog->ViewType(), 0);
+  SendKey(QEvent::KeyPress, x11::kB);
+  Click(kOk);
+  std::lock_guard lock(StoreLock());
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), store.Header()->records.begin()));
+}
+
+TEST_F(KeyDialog, AHundredMacrosAreTheMost) {
+  {
+    std::lock_guard lock(StoreLock());
+    store.Macros().assign(kMaxMacros, MacroRecord{});
+    for (int i = 0; i < kMaxMacros; ++i) store.Macros()[i].macroId = static_cast<uint16_t>(i + 1);
+  }
+  Open(kButtonA);
+  Click(kTabMacro);
+  Click(kMacroAdd);
+  EXPECT_EQ(dialog->Macros().WorkingCopies().size(), static_cast<size_t>(kMaxMacros));
+  EXPECT_EQ(window.PromptTexts(),
+            std::vector<std::u16string>{FormatText(LangText("MACRO_ERR_MAX"), {int64_t{100}})});
+}
+
+TEST_F(KeyDialog, TheOnScreenKeyboardButtonStartsTheDesktopsKeyboardOnce) {
+  // A stand-in "onboard" that notes its process id and stays running.
+  const std::filesystem::path bin = dir / "bin";
+  std::filesystem::create_directories(bin);
+  const std::filesystem::path started = dir / "started";
+  WriteFile(bin / "onboard", "#!/bin/sh\necho $$ >> '" + started.string() + "'\nexec sleep 30\n");
+  std::filesystem::permissions(bin / "onboard", std::filesystem::perms::owner_all);
+  ScopedPath path(bin);
+
+  Open(kButtonA);
+  Click(kOnScreenKeyboard);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(started); }, 5000));
+  EXPECT_EQ(StartOnScreenKeyboard(), OnScreenKeyboardStart::kAlreadyRunning);
+  std::ifstream in(started);
+  std::vector<long> pids;
+  for (long pid = 0; in >> pid;) pids.push_back(pid);
+  ASSERT_EQ(pids.size(), 1u);
+  ::kill(static_cast<pid_t>(pids[0]), SIGTERM);
+}
+
+}  // namespace
+}  // namespace raderu::test
