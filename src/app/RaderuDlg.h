@@ -26,6 +26,8 @@
 #include "device/DeviceNotifications.h"
 #include "keys/KeyPanelHost.h"
 #include "keys/KeyboardPanel.h"
+#include "lighting/LightingPanel.h"
+#include "lighting/LightingPanelHost.h"
 #include "lighting/LightingView.h"
 #include "lighting/ReportRatePanel.h"
 #include "platform/LockLeds.h"
@@ -104,7 +106,8 @@ class CRaderuDlg : public CBaseDialog,
                    public DeviceNotificationSink,
                    public UserPrompts,
                    public KeyPanelHost,
-                   public LightingView {
+                   public LightingView,
+                   public LightingPanelHost {
   Q_OBJECT
 
  public:
@@ -161,6 +164,7 @@ class CRaderuDlg : public CBaseDialog,
   const MainPictures& Pictures() const { return pictures_; }
   CKeyboardPanel* KeyboardPanel() const { return panel_.get(); }
   CReportRatePanel* ReportRatePanel() const { return ratePanel_.get(); }
+  CLightingPanel* LightingPanel() const { return lightingPanel_.get(); }
   // What the lock indicators follow (the kernel's lock lights unless set before the start).
   void SetLockLedSource(std::unique_ptr<LockLedSource> source) { lockLeds_ = std::move(source); }
 
@@ -200,8 +204,16 @@ class CRaderuDlg : public CBaseDialog,
   void PaintKey(int controlId) override;
   UserPrompts& Prompts() override { return *this; }
 
-  // ---- LightingView: the effect list (1146) until the lighting panel takes it over ---------
+  // ---- LightingView: until the lighting panel takes it over; LightingPanelHost -----------
+  // (RaderuDlgLighting.cpp)
   void ClearKeyLooks() override;
+  CPngButton* KeyButton(int controlId) override;
+  void ShowKeyAssignments() override;
+  void ShowReportRate() override;
+  int KeyboardProfile() override;
+  int SelectKeyboardProfile(int profile) override;
+  void LightingViewChanged() override;
+  bool KeyboardBusy() override { return applying_; }
 
  signals:
   // The keyboard write of Apply has ended (on the window's thread).
@@ -220,6 +232,7 @@ class CRaderuDlg : public CBaseDialog,
   bool LoadPictures();
   void PlaceControls();
   void PlacePanels();
+  void PlaceLightingPanel();
   CPngButton* AddButton(int id, const char16_t* layoutKey, const char* tooltipKey = nullptr);
   void PlaceProgressPicture();
   void LoadProgressPictures();
@@ -275,6 +288,7 @@ class CRaderuDlg : public CBaseDialog,
   std::unique_ptr<LockLedSource> lockLeds_;
   std::unique_ptr<CKeyboardPanel> panel_;
   std::unique_ptr<CReportRatePanel> ratePanel_;
+  std::unique_ptr<CLightingPanel> lightingPanel_;
   std::array<QPixmap, 10> progressPictures_;
   QString linkAddress_;
 
