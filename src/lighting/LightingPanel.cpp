@@ -40,7 +40,12 @@ const QColor kAutomaticColour(255, 255, 255);
 
 CLightingPanel::CLightingPanel(QWidget& window, LightingPanelHost& host, Lighting& lighting,
                                const CIniFile& skin, const std::filesystem::path& skinFolder)
-    : QObject(&window), window_(window), host_(host), lighting_(lighting), skin_(skin) {
+    : QObject(&window),
+      window_(window),
+      host_(host),
+      lighting_(lighting),
+      skin_(skin),
+      preview_(std::make_unique<EffectPreview>()) {
   LoadPictures(skinFolder);
   for (const LightControl& control : kLightControls) MakeControl(window, skin, control);
   ShowPicture(light_id::kViewToggle, "dengup.bmp");
@@ -59,6 +64,11 @@ CLightingPanel::CLightingPanel(QWidget& window, LightingPanelHost& host, Lightin
 
 CLightingPanel::~CLightingPanel() {
   lighting_.SetView(nullptr);
+}
+
+void CLightingPanel::UsePreviewRandom(PreviewRandom* random) {
+  preview_ = random != nullptr ? std::make_unique<EffectPreview>(*random)
+                               : std::make_unique<EffectPreview>();
 }
 
 void CLightingPanel::LoadPictures(const std::filesystem::path& skinFolder) {

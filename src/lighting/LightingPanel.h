@@ -16,6 +16,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,10 @@ class CLightingPanel : public QObject, public LightingView, public LightingHook 
   }
   // The picture file a picture control or slider shows now ("" when none).
   std::string PictureOf(int id) const;
-  EffectPreview& Preview() { return preview_; }
+  EffectPreview& Preview() { return *preview_; }
+  // From now on the preview takes its hues from `random` (nullptr: the clock-seeded
+  // generator of the program), starting afresh. `random` must outlive the panel.
+  void UsePreviewRandom(PreviewRandom* random);
 
   // ---- LightingHook ------------------------------------------------------------------------
   bool IsLightingView() const override;
@@ -143,7 +147,7 @@ class CLightingPanel : public QObject, public LightingView, public LightingHook 
   std::map<int, QPointer<QWidget>> controls_;
   std::map<std::string, QPixmap, std::less<>> pictures_;
   std::map<int, std::string> shownPicture_;
-  EffectPreview preview_;
+  std::unique_ptr<EffectPreview> preview_;
   // Layout list edits by the program itself are not the user's renames.
   bool fillingLayouts_ = false;
 };

@@ -23,7 +23,7 @@ void CLightingPanel::RunEffectSelection(int effect) {
   ShowDirection(effect, lighting_.State().direction);
   lighting_.SelectEffect(effect);  // nothing is written for 19 and unknown numbers
   if (effect == kUserEffect) lighting_.ShowKeyColours();
-  preview_.Restart();
+  preview_->Restart();
   if (IsLightingView()) ApplyVisibility(effect);  // 19: every control, the list included
 }
 

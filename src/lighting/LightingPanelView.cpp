@@ -46,7 +46,7 @@ void CLightingPanel::PreviewTick() {
   const LightingState& state = lighting_.State();
   const PreviewInput input{state.lightingView, state.effect, state.direction, state.multicolour,
                            state.colourA};
-  const PreviewFrame frame = preview_.Tick(input);
+  const PreviewFrame frame = preview_->Tick(input);
   switch (frame.Outcome()) {
     case PreviewOutcome::kNothing:
       break;
