@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/AppState.h"
 #include "device/DeviceLink.h"
 #include "keys/KeyMap.h"
 #include "macros/MacroArea.h"
@@ -132,8 +131,8 @@ class VirtualKeyboardApply {
         link_.ResolveLibraryName("ZurazidVirtualTakeRequests"));
     const uint8_t units = kLargestSpaceUnits;
     writeArea(ZURAZID_AREA_DEVICE_STATE, 11, &units, 1);
-    TheAppState().macroSpace = kLargestSpace;
-    TheAppState().currentProfile = 0;
+    link_.Values().macroSpace = kLargestSpace;
+    link_.Values().currentProfile = 0;
     CreateEmptyProfile(store_);
     store_.Macros() = ListFillingTheLargestSpace();
     store_.Block(0)[30] = {4, 1, 100, 0, 0};  // A plays the last macro

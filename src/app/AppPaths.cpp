@@ -1,16 +1,27 @@
 #include "app/AppPaths.h"
 
+#include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
-#include <optional>
+#include <vector>
 
 #include "platform/ExeFolder.h"
 
 namespace raderu {
 namespace {
 
-std::mutex gPathsMutex;
-std::optional<AppPaths> gPaths;
+std::mutex gPublishMutex;  // one publisher at a time; readers take no lock
+std::atomic<const AppPaths*> gPaths{nullptr};
+
+// Publishes a new immutable set. Every set published stays until the process ends (never
+// destroyed, not even at exit: threads may still read them then), so no reference handed
+// out by Paths() can change or dangle. The caller holds gPublishMutex.
+void Publish(const AppPaths& paths) {
+  static auto* published = new std::vector<std::unique_ptr<const AppPaths>>();
+  published->push_back(std::make_unique<const AppPaths>(paths));
+  gPaths.store(published->back().get(), std::memory_order_release);
+}
 
 #ifdef _WIN32
 constexpr const char* kCompanionName = "Vizirud.exe";
@@ -52,18 +63,22 @@ void FormUserPaths(AppPaths& paths, const std::filesystem::path& dataHome) {
   paths.userColourPrefix = paths.userFolder / "UserDengColor_";
 }
 
+AppPaths FormStartPaths() {
+  AppPaths paths = FormAppPaths(ExecutablePath());
+  FormUserPaths(paths, DefaultDataHome());
+  return paths;
+}
+
 const AppPaths& Paths() {
-  std::lock_guard lock(gPathsMutex);
-  if (!gPaths) {
-    gPaths = FormAppPaths(ExecutablePath());
-    FormUserPaths(*gPaths, DefaultDataHome());
-  }
-  return *gPaths;
+  if (const AppPaths* paths = gPaths.load(std::memory_order_acquire)) return *paths;
+  std::lock_guard lock(gPublishMutex);
+  if (gPaths.load(std::memory_order_acquire) == nullptr) Publish(FormStartPaths());
+  return *gPaths.load(std::memory_order_acquire);
 }
 
 void SetAppPaths(const AppPaths& paths) {
-  std::lock_guard lock(gPathsMutex);
-  gPaths = paths;
+  std::lock_guard lock(gPublishMutex);
+  Publish(paths);
 }
 
 }  // namespace raderu

@@ -6,20 +6,20 @@
 namespace raderu {
 
 struct AppPaths {
-  std::filesystem::path exeFolder;         // folder of the executable
-  std::filesystem::path exeName;           // file name of the executable ("Raderu")
-  std::filesystem::path helpFolder;        // exeFolder/Help
-  std::filesystem::path mainSkinFile;      // exeFolder/Skins/Main.ini
-  std::filesystem::path skinFolder;        // exeFolder/Skins
+  std::filesystem::path exeFolder;             // folder of the executable
+  std::filesystem::path exeName;               // file name of the executable ("Raderu")
+  std::filesystem::path helpFolder;            // exeFolder/Help
+  std::filesystem::path mainSkinFile;          // exeFolder/Skins/Main.ini
+  std::filesystem::path skinFolder;            // exeFolder/Skins
   std::filesystem::path colourTemplatePrefix;  // exeFolder/Skins/UserDengColor_ (+ "3.userd")
-  std::filesystem::path profileSkinFile;   // exeFolder/Skins/Profile.ini
-  std::filesystem::path updateSkinFile;    // exeFolder/Skins/UpdateDlg.ini
-  std::filesystem::path packageFolder;     // exeFolder/Package
-  std::filesystem::path compositeSkinFile; // exeFolder/Skins/Composite.ini
-  std::filesystem::path companionPath;     // exeFolder/Vizirud
-  std::filesystem::path deviceLibraryPath; // exeFolder/libZurazid.so
+  std::filesystem::path profileSkinFile;       // exeFolder/Skins/Profile.ini
+  std::filesystem::path updateSkinFile;        // exeFolder/Skins/UpdateDlg.ini
+  std::filesystem::path packageFolder;         // exeFolder/Package
+  std::filesystem::path compositeSkinFile;     // exeFolder/Skins/Composite.ini
+  std::filesystem::path companionPath;         // exeFolder/Vizirud
+  std::filesystem::path deviceLibraryPath;     // exeFolder/libZurazid.so
 
-  // Per-user paths, formed when the main window starts.
+  // Per-user paths.
   std::filesystem::path userFolder;        // $XDG_DATA_HOME/Dedaziz
   std::filesystem::path userSettingsFile;  // userFolder/wskb.ini
   std::filesystem::path userColourPrefix;  // userFolder/UserDengColor_
@@ -30,9 +30,13 @@ struct AppPaths {
 AppPaths FormAppPaths(const std::filesystem::path& executable);
 void FormUserPaths(AppPaths& paths, const std::filesystem::path& dataHome);
 std::filesystem::path DefaultDataHome();
+// Every path of the running program: from its executable and the data home.
+AppPaths FormStartPaths();
 
-// The process-wide paths. Formed from the running executable and the environment on first
-// use unless start-up (or a test) set them before.
+// The process-wide paths: formed once, at start before any other thread runs
+// (SetAppPaths(FormStartPaths())), or on first use from FormStartPaths(). Immutable: a
+// reference handed out is never changed or freed (a test that sets other paths publishes a
+// new set; the old one stays as it was). Any thread may read them without a lock.
 const AppPaths& Paths();
 void SetAppPaths(const AppPaths& paths);
 

@@ -16,6 +16,7 @@ void AppSession::BindWindow(StoreUi& ui, UserPrompts& prompts, MainWindowLink& w
   context_.reset(new StoreContext{store_, snapshot_, link_, ui, prompts, window});
   presence_ = std::make_unique<StorePresence>(*context_);
   lighting_ = std::make_unique<Lighting>(link_, view);
+  link_.SetMainWindow(&window);
   link_.SetPresenceHandler(presence_.get());
   link_.SetNotificationSink(&sink);
 }
@@ -23,6 +24,7 @@ void AppSession::BindWindow(StoreUi& ui, UserPrompts& prompts, MainWindowLink& w
 void AppSession::UnbindWindow() {
   link_.SetPresenceHandler(nullptr);
   link_.SetNotificationSink(nullptr);
+  link_.SetMainWindow(nullptr);
 }
 
 }  // namespace raderu

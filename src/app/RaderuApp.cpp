@@ -10,6 +10,7 @@
 #include "app/StartLog.h"
 #include "platform/ExeFolder.h"
 #include "platform/qt/QtSettingsKey.h"
+#include "profiles/LangText.h"
 #include "profiles/StoreLocks.h"
 
 namespace raderu {
@@ -25,12 +26,11 @@ int CRaderuApp::InitInstance() {
   // The main window is hidden most of its life; only its modal run decides the end.
   QApplication::setQuitOnLastWindowClosed(false);
 
-  // Every path, the per-user ones too, formed once before any thread starts.
-  AppPaths paths = FormAppPaths(ExecutablePath());
-  FormUserPaths(paths, DefaultDataHome());
+  // Every path, the per-user ones included, formed once before any other thread starts.
+  const AppPaths paths = FormStartPaths();
   SetAppPaths(paths);
   QtSettingsKey settingsKey;
-  TheAppState().settingsKey = &settingsKey;
+  LanguageSettingScope language(settingsKey);
   StoreLock();  // the store lock, then the snapshot lock
   SnapshotLock();
 
@@ -58,7 +58,6 @@ int CRaderuApp::InitInstance() {
       DrainNotificationThreads(session.Link());
     }
   }
-  TheAppState().settingsKey = nullptr;
   return 0;
 }
 

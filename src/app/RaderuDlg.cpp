@@ -10,6 +10,7 @@
 #include "app/AppState.h"
 #include "app/StartLog.h"
 #include "platform/TextCodec.h"
+#include "platform/qt/DesktopLockLeds.h"
 #include "platform/qt/QtText.h"
 #include "profiles/LangText.h"
 #include "profiles/ProfileFile.h"
@@ -73,7 +74,7 @@ bool CRaderuDlg::OnInitDialog() {
   initDone_ = false;
   AppState& state = TheAppState();
   state.mainWindow = &link_;
-  state.currentProfile = -1;
+  session_.Link().Values().currentProfile = -1;
 
   // 4. The device-service library; without it the program ends silently.
   if (session_.LoadLibrary() != LinkLoadResult::kReady) {
@@ -85,7 +86,9 @@ bool CRaderuDlg::OnInitDialog() {
   session_.BindWindow(*this, *this, link_, *this, this);
   session_.Link().OpenUnits();
   const int count = session_.Link().KeyboardCount();
+  // "/Start", or no keyboard at start: a keyboard seen later does not open the window.
   if (count == 0) state.autoOpenDone = true;
+  if (state.autoOpenDone) session_.Presence().SuppressAutoOpen();
   // 8. An empty profile until the first attach fills the store.
   {
     std::lock_guard lock(StoreLock());
@@ -126,23 +129,8 @@ bool CRaderuDlg::OnInitDialog() {
   return true;
 }
 
-bool CRaderuDlg::LoadPictures() {
-  const std::filesystem::path& skins = SkinFolder();
-  bool ok = LoadStateSurfaces(skins, "main", size(), pictures_.first) == SkinStatus::kOk;
-  ok = LoadStateSurfaces(skins, "main", size(), pictures_.second) == SkinStatus::kOk && ok;
-  ok = LoadStatePicture(skins / "Arrow.jpg", pictures_.arrow) == SkinStatus::kOk && ok;
-  ok = LoadStatePicture(skins / "main_color0.jpg", pictures_.colour0) == SkinStatus::kOk && ok;
-  ok = LoadStatePicture(skins / "main_color1.jpg", pictures_.colour1) == SkinStatus::kOk && ok;
-  LoadProgressPictures();
-  return ok;
-}
-
-void CRaderuDlg::LoadProgressPictures() {
-  for (size_t frame = 0; frame < progressPictures_.size(); ++frame) {
-    const QImage picture =
-        LoadSkinPicture(SkinFolder() / ("jdt" + std::to_string(frame + 1) + ".bmp"));
-    progressPictures_[frame] = QPixmap::fromImage(picture);
-  }
+void CRaderuDlg::LoadPictures() {
+  pictures_ = LoadMainPictures(SkinFolder(), size());
 }
 
 CPngButton* CRaderuDlg::AddButton(int id, const char16_t* layoutKey, const char* tooltipKey) {
@@ -208,7 +196,7 @@ void CRaderuDlg::PlacePanels() {
       *this, *this, SkinFile(),
       KeyPanelPictures{pictures_.first, pictures_.colour0, pictures_.colour1});
   for (const auto& [id, button] : panel_->Controls()) AddControl(id, button);
-  if (!lockLeds_) lockLeds_ = std::make_unique<SysfsLockLeds>();
+  if (!lockLeds_) lockLeds_ = MakeDesktopLockLeds();  // the X server, else the kernel
   ratePanel_ = std::make_unique<CReportRatePanel>(*this, session_.LightingModel(), SkinFile(),
                                                   pictures_.first, lockLeds_.get());
   for (const auto& [id, control] : ratePanel_->Controls()) AddControl(id, control);

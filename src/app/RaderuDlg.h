@@ -22,6 +22,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/AppSession.h"
+#include "app/MainPictures.h"
 #include "app/MainWindowSeams.h"
 #include "device/DeviceNotifications.h"
 #include "keys/KeyPanelHost.h"
@@ -90,17 +91,6 @@ constexpr int kPreview = 1052;
 // Tray pictures.
 inline constexpr int kTrayPictureActivity = 142;
 
-// The pictures the main window shares with its panels: two sets of the four state surfaces
-// (both from main_normal/over/down/disable.jpg), the arrow sprite and the two colour-view
-// key pictures.
-struct MainPictures {
-  StateSurfaces first;
-  StateSurfaces second;
-  QPixmap arrow;
-  QPixmap colour0;
-  QPixmap colour1;
-};
-
 class CRaderuDlg : public CBaseDialog,
                    public StoreUi,
                    public DeviceNotificationSink,
@@ -165,7 +155,8 @@ class CRaderuDlg : public CBaseDialog,
   CKeyboardPanel* KeyboardPanel() const { return panel_.get(); }
   CReportRatePanel* ReportRatePanel() const { return ratePanel_.get(); }
   CLightingPanel* LightingPanel() const { return lightingPanel_.get(); }
-  // What the lock indicators follow (the kernel's lock lights unless set before the start).
+  // What the lock indicators follow (the desktop's lock states unless set before the start);
+  // it outlives the panels.
   void SetLockLedSource(std::unique_ptr<LockLedSource> source) { lockLeds_ = std::move(source); }
 
   // ---- StoreUi ---------------------------------------------------------------------------------
@@ -229,13 +220,12 @@ class CRaderuDlg : public CBaseDialog,
 
  private:
   // Start (RaderuDlg.cpp).
-  bool LoadPictures();
+  void LoadPictures();
   void PlaceControls();
   void PlacePanels();
   void PlaceLightingPanel();
   CPngButton* AddButton(int id, const char16_t* layoutKey, const char* tooltipKey = nullptr);
   void PlaceProgressPicture();
-  void LoadProgressPictures();
 
   // Messages and timers (RaderuDlgMessages.cpp).
   void OnInit();
@@ -289,7 +279,6 @@ class CRaderuDlg : public CBaseDialog,
   std::unique_ptr<CKeyboardPanel> panel_;
   std::unique_ptr<CReportRatePanel> ratePanel_;
   std::unique_ptr<CLightingPanel> lightingPanel_;
-  std::array<QPixmap, 10> progressPictures_;
   QString linkAddress_;
 
   // Seams (not owned).

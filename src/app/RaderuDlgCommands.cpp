@@ -22,7 +22,7 @@ void CRaderuDlg::OnCommand(int id) {
   using namespace main_id;
   if (shutDown_) return;
   if (id >= kProfileItemFirst && id <= kProfileItemLast) {
-    if (StoreInputAllowed()) SwitchProfile(session_.Context(), id - 9001);
+    if (StoreInputAllowed()) SwitchProfile(session_.Context(), id - 9001);  // -1: nothing
     return;
   }
   switch (id) {
@@ -105,7 +105,7 @@ void CRaderuDlg::OnCommand(int id) {
 }
 
 void CRaderuDlg::OpenCommand() {
-  if (TheAppState().presence.load() == 0) {
+  if (session_.Presence().Presence() == 0) {
     ShowPrompt(LangText("MAIN_NO_DEVICE_PROMPT"), u"", PromptKind::kOk, false);
     return;
   }
@@ -150,7 +150,7 @@ void CRaderuDlg::OnProfileButton(int profile) {
   }
   ratePanel_->RefreshReportRate();
   if (GetCurrentProfile(session_.Link()) == profile) return;
-  if (SwitchProfile(session_.Context(), profile) != 1) return;
+  if (SwitchProfile(session_.Context(), profile) != kSwitchDone) return;
   ShowProfileButtons(profile);
   TheAppState().colourView = false;
   OnLanguage(CurrentLanguageIndex());  // the switch button's caption

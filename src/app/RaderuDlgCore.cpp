@@ -99,9 +99,15 @@ void CRaderuDlg::ShowBank(const BankDisplay&) {
 PromptAnswer CRaderuDlg::ShowPrompt(std::u16string_view text, std::u16string_view caption,
                                     PromptKind kind, bool topmost) {
   if (!OnWindowThreadNow()) {
-    // A thread of the core waits for the person's answer; the window's thread never waits
-    // for such a thread while it could be asked (Apply's thread is waited for with the event
-    // loop running).
+    // A message needs no answer: it is posted and the thread goes on (a presence run or
+    // Apply's write never waits for a person).
+    if (kind == PromptKind::kOk) {
+      OnWindowThread([this, text = std::u16string(text), caption = std::u16string(caption),
+                      topmost] { ShowPrompt(text, caption, PromptKind::kOk, topmost); });
+      return PromptAnswer::kOk;
+    }
+    // A question waits for the answer; the window's thread never waits for such a thread
+    // without its events running (Apply's thread, the notification threads at the end).
     PromptAnswer answer = PromptAnswer::kNo;
     QMetaObject::invokeMethod(
         this,
@@ -111,6 +117,7 @@ PromptAnswer CRaderuDlg::ShowPrompt(std::u16string_view text, std::u16string_vie
         Qt::BlockingQueuedConnection, &answer);
     return answer;
   }
+  if (shutDown_) return kind == PromptKind::kOk ? PromptAnswer::kOk : PromptAnswer::kNo;
   if (promptResponder_) return promptResponder_(std::u16string(text), kind);
   QMessageBox box(isVisible() ? this : nullptr);
   box.setText(ToQString(text));
@@ -133,7 +140,7 @@ std::recursive_mutex& CRaderuDlg::StoreMutex() {
 }
 
 int CRaderuDlg::CurrentProfile() {
-  return TheAppState().currentProfile.load();
+  return session_.Link().Values().currentProfile.load();
 }
 
 bool CRaderuDlg::IsLightingView() {

@@ -145,11 +145,10 @@ void CRaderuDlg::OnLanguage(int languageIndex) {
 }
 
 void CRaderuDlg::OnProgressTick() {
-  if (progress_ && !progressPictures_[progressFrame_].isNull()) {
-    progress_->setPixmap(progressPictures_[progressFrame_]);
-  }
+  const QPixmap& frame = pictures_.progress[static_cast<size_t>(progressFrame_)];
+  if (progress_ && !frame.isNull()) progress_->setPixmap(frame);
   ++progressFramesShown_;
-  progressFrame_ = (progressFrame_ + 1) % static_cast<int>(progressPictures_.size());
+  progressFrame_ = (progressFrame_ + 1) % static_cast<int>(pictures_.progress.size());
 }
 
 void CRaderuDlg::OnLightingReadBack() {

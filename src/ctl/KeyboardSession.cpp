@@ -1,7 +1,6 @@
 #include "ctl/KeyboardSession.h"
 
 #include "app/AppPaths.h"
-#include "app/AppState.h"
 #include "ctl/ExitCodes.h"
 #include "platform/TextCodec.h"
 #include "profiles/CurrentProfile.h"

@@ -1,6 +1,5 @@
 #include "ctl/LanguageChoice.h"
 
-#include "app/AppState.h"
 #ifdef RADERU_CTL_QT_SETTINGS
 #include "platform/qt/QtSettingsKey.h"
 #endif
@@ -11,12 +10,10 @@ LanguageChoice::LanguageChoice() {
 #ifdef RADERU_CTL_QT_SETTINGS
   key_ = std::make_unique<QtSettingsKey>();
   readOnly_ = std::make_unique<ReadOnlySettingsKey>(*key_);
-  TheAppState().settingsKey = readOnly_.get();
+  scope_ = std::make_unique<LanguageSettingScope>(*readOnly_);
 #endif
 }
 
-LanguageChoice::~LanguageChoice() {
-  TheAppState().settingsKey = nullptr;
-}
+LanguageChoice::~LanguageChoice() = default;
 
 }  // namespace raderu::ctl

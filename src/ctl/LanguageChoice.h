@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/SettingsKey.h"
+#include "profiles/LangText.h"
 
 namespace raderu::ctl {
 
@@ -16,12 +17,13 @@ class ReadOnlySettingsKey final : public SettingsKey {
     return key_.ReadDword(name);
   }
   bool WriteDword(std::u16string_view, uint32_t) override { return false; }
+  std::filesystem::path StorageFile() const override { return key_.StorageFile(); }
 
  private:
   SettingsKey& key_;
 };
 
-// Puts the settings key into TheAppState() for as long as it lives.
+// Makes the program's settings key (read only) the language setting for as long as it lives.
 class LanguageChoice {
  public:
   LanguageChoice();
@@ -32,6 +34,7 @@ class LanguageChoice {
  private:
   std::unique_ptr<SettingsKey> key_;
   std::unique_ptr<SettingsKey> readOnly_;
+  std::unique_ptr<LanguageSettingScope> scope_;
 };
 
 }  // namespace raderu::ctl

@@ -4,7 +4,6 @@
 #include <optional>
 #include <vector>
 
-#include "app/AppState.h"
 #include "ctl/Commands.h"
 #include "ctl/Describe.h"
 #include "ctl/ExitCodes.h"
@@ -242,7 +241,7 @@ int RunRestore(const CommandLine& line, Console& console, KeyboardSession& sessi
   // The check WriteToKeyboard makes, made before the working file is saved, so that a
   // file the keyboard cannot take changes nothing at all.
   const MacroAreaSize size = MeasureMacroArea(candidate.Macros());
-  const uint32_t space = TheAppState().macroSpace;
+  const uint32_t space = session.Link().Values().macroSpace;
   if (space < size.withoutNames) {
     console.Message(
         MessageText("EXTRA_MACRO_TOO_LONG", "The macros need more room than the keyboard has."));
@@ -263,8 +262,7 @@ int RunRestore(const CommandLine& line, Console& console, KeyboardSession& sessi
 
 int RunProfile(const CommandLine& line, Console& console, KeyboardSession& session) {
   if (line.number) {
-    SwitchProfile(session.Context(), *line.number);
-    if (TheAppState().currentProfile != *line.number) {
+    if (SwitchProfile(session.Context(), *line.number) != kSwitchDone) {
       console.Message("the keyboard did not take profile " + Text(*line.number));
       return kExitRefused;
     }

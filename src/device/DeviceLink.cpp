@@ -1,13 +1,13 @@
 #include "device/DeviceLink.h"
 
 #include "app/AppPaths.h"
-#include "app/AppState.h"
 #include "device/LinkUnits.h"
 
 namespace raderu {
 namespace {
 
-// The link whose units are open: the library's callback carries no context of its own.
+// The link whose units are open. The one process-wide pointer of the device layer: the
+// library's callback is a plain C function whose requests carry no context of ours.
 std::atomic<CDeviceLink*> gNotifiedLink{nullptr};
 
 }  // namespace
@@ -50,9 +50,8 @@ void CDeviceLink::OpenUnits() {
   if (!loaded_) return;
   ledState_ = kInitialLedState;
   gNotifiedLink = this;
-  AppState& state = TheAppState();
-  OpenUnit(kConsumerUnit, kConsumerTag, state.consumerUnitId);
-  OpenUnit(kControlUnit, kControlTag, state.controlUnitId);
+  OpenUnit(kConsumerUnit, kConsumerTag, consumerUnitId_);
+  OpenUnit(kControlUnit, kControlTag, controlUnitId_);
 }
 
 void CDeviceLink::OpenUnit(const ZurazidUnit& unit, uint32_t tag, std::atomic<int32_t>& unitId) {
@@ -72,13 +71,6 @@ int CDeviceLink::KeyboardCount() {
 void CDeviceLink::EndLibrary() {
   if (!loaded_.exchange(false)) return;
   functions_.End();
-}
-
-CDeviceLink& TheDeviceLink() {
-  // Lives until the process ends: threads of the library and presence runs may still use it
-  // while static objects are destroyed.
-  static CDeviceLink* link = new CDeviceLink();
-  return *link;
 }
 
 }  // namespace raderu

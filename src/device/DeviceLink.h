@@ -31,6 +31,7 @@
 #include "device/ReportPacket.h"
 #include "device/ShortThreads.h"
 #include "device/TransactResult.h"
+#include "platform/MainWindowLink.h"
 #include "zurazid/Zurazid.h"
 
 namespace raderu {
@@ -48,6 +49,12 @@ inline constexpr uint32_t MacroSpaceOf(std::span<const uint8_t, kDeviceStateSize
 inline constexpr size_t kSettingsBlockSize = 42;
 inline constexpr size_t kKeyMapBytes = 378;
 inline constexpr int kProfileCount = 3;
+
+// What the program knows of the attached keyboard, kept with its link; any thread reads it.
+struct KeyboardValues {
+  std::atomic<int> currentProfile{-1};  // active onboard profile, -1 = unknown
+  std::atomic<uint32_t> macroSpace{0};  // macro capacity in bytes
+};
 
 // The waits of a transaction. The program always uses these values; tests may pass shorter
 // ones to the constructor.
@@ -72,8 +79,8 @@ class CDeviceLink {
   LinkLoadResult Load(const std::filesystem::path& libraryPath);
   bool Loaded() const { return loaded_.load(); }
   // LED report = 05 02; opens the consumer unit, then the control unit (the answer event
-  // exists from construction, before either). Unit ids go to TheAppState(). From here on
-  // this link receives the library's notifications.
+  // exists from construction, before either). From here on this link receives the
+  // library's notifications (one link at a time: the library's callback carries no context).
   void OpenUnits();
   // Keyboards present (the library's count for the control unit); 0 when not loaded.
   int KeyboardCount();
@@ -88,6 +95,8 @@ class CDeviceLink {
 
   void SetPresenceHandler(PresenceHandler* handler) { presenceHandler_ = handler; }
   void SetNotificationSink(DeviceNotificationSink* sink) { sink_ = sink; }
+  // The main window, told of bank changes (posted); none before it starts and after it ends.
+  void SetMainWindow(MainWindowLink* window) { mainWindow_ = window; }
   // The library's callback; always 1.
   int32_t OnLinkEvent(const ZurazidEvent* event);
   // Runs PresenceHandler::OnKeyboardPresence(count) on a new thread, after every run started
@@ -100,6 +109,12 @@ class CDeviceLink {
   void ToggleBank();
   int CurrentBank() const { return ledState_.load() & 1; }  // 0 = A, 1 = B
   std::array<uint8_t, 2> LedReport() const { return {kLedReportId, ledState_.load()}; }
+  // The request-unit identifier of the last LED report write (0 before the first).
+  int32_t LedUnitId() const { return ledUnitId_.load(); }
+
+  // ---- The keyboard's values ---------------------------------------------------------------
+
+  KeyboardValues& Values() { return values_; }
 
   // ---- Report protocol -------------------------------------------------------------------
 
@@ -173,6 +188,7 @@ class CDeviceLink {
   static int32_t LinkCallback(const ZurazidEvent* event);
 
   const TransactTiming timing_;
+  KeyboardValues values_;
   LinkFunctions functions_;  // written by Load before any other thread uses the link
   std::atomic<bool> loaded_{false};
 
@@ -184,13 +200,15 @@ class CDeviceLink {
   std::atomic<uint8_t> ledState_{kInitialLedState};
   std::atomic<PresenceHandler*> presenceHandler_{nullptr};
   std::atomic<DeviceNotificationSink*> sink_{nullptr};
+  std::atomic<MainWindowLink*> mainWindow_{nullptr};
+  // Request-unit identifiers returned by the library.
+  std::atomic<int32_t> consumerUnitId_{0};
+  std::atomic<int32_t> controlUnitId_{0};
+  std::atomic<int32_t> ledUnitId_{0};
   std::mutex activityLock_;  // serialises the tray updates of the activity codes
   // Last: their destructors wait for the threads that use the members above.
   ShortThreads activityThreads_;
   PresenceRuns presenceRuns_;
 };
-
-// The program's link (fixed timing).
-CDeviceLink& TheDeviceLink();
 
 }  // namespace raderu

@@ -1,7 +1,6 @@
 // The keyboard's notifications: OnLinkEvent and what the consumer codes do.
 #include <thread>
 
-#include "app/AppState.h"
 #include "device/DeviceLink.h"
 #include "device/LinkUnits.h"
 #include "platform/MainWindowLink.h"
@@ -60,10 +59,8 @@ void CDeviceLink::OnConsumerCode(uint16_t code) {
 void CDeviceLink::ToggleBank() {
   const uint8_t state = ledState_.fetch_xor(1) ^ 1;
   WriteLedReport(state);
-  // The only wait for the window's thread that a notification makes.
-  if (MainWindowLink* window = TheAppState().mainWindow.load()) {
-    window->Send(msg::kLedBank, code::kLed, 0);
-  }
+  // Posted: the library's reader thread never waits for the window's thread.
+  if (MainWindowLink* window = mainWindow_.load()) window->Post(msg::kLedBank, code::kLed, 0);
   if (DeviceNotificationSink* sink = sink_.load()) sink->ShowBank(BankDisplayFor(state & 1));
 }
 
@@ -71,13 +68,12 @@ void CDeviceLink::ToggleBank() {
 void CDeviceLink::WriteLedReport(uint8_t state) {
   if (!loaded_) return;
   const std::array<uint8_t, 2> report = {kLedReportId, state};
-  std::atomic<int32_t>& ledUnitId = TheAppState().ledUnitId;
-  functions_.DeleteRequestFromUnitId(ledUnitId.load());
+  functions_.DeleteRequestFromUnitId(ledUnitId_.load());
   int32_t id = 0;
   functions_.RequestStatusWrite(
       &kLedUnit, &LinkCallback, kLedTag, report.data(), report.size(),
       CheckValue(kLedUnit, &LinkCallback, kLedTag, report.data(), report.size()), &id);
-  ledUnitId = id;
+  ledUnitId_ = id;
 }
 
 void CDeviceLink::StartActivity(bool on) {

@@ -1,6 +1,7 @@
 #pragma once
 // Short-lived threads that nobody joins one by one (presence runs, activity updates):
-// each runs its work and ends; WaitAll (and the destructor) wait until all have ended.
+// each runs its work and ends; WaitAll (and the destructor) wait until all have ended,
+// the captures of their work included.
 #include <condition_variable>
 #include <functional>
 #include <mutex>

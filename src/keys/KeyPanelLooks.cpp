@@ -55,17 +55,18 @@ void CKeyboardPanel::Refresh(Looks looks) {
   const std::span<const KeyAssignment> block = CurrentBlock();
   const MacroList& macros = host_.Store().Macros();
   const int bank = host_.CurrentBank();
+  const TooltipPrompts prompts = TooltipPrompts::Current();
   for (int j = 0; j < kGKeyButtonCount; ++j) {
     CPngButton* button = gKeys_[static_cast<size_t>(j)];
     const KeyAssignment& record = RecordAt(block, GKeyRecordIndex(j, bank));
     if (looks == Looks::kChosenAndTooltip) button->SetChosen(record.type != 0);
-    button->SetTooltipText(ToQString(GKeyTooltipText(j, record, macros)));
+    button->SetTooltipText(ToQString(GKeyTooltipText(j, record, macros, prompts)));
   }
   for (const PanelKeyButton& key : PanelKeyButtons()) {
     CPngButton* button = mainKeys_[static_cast<size_t>(key.position)];
     const KeyAssignment& record = RecordAt(block, CatalogueRow(key.keyId));
     if (looks == Looks::kChosenAndTooltip) button->SetChosen(record.type != 0);
-    button->SetTooltipText(ToQString(KeyTooltipText(key.keyId, record, macros)));
+    button->SetTooltipText(ToQString(KeyTooltipText(key.keyId, record, macros, prompts)));
   }
 }
 

@@ -26,29 +26,29 @@ std::u16string FunctionText(uint32_t value) {
 }
 
 std::u16string TooltipText(std::u16string text, const KeyAssignment& record,
-                           const MacroList& macros) {
+                           const MacroList& macros, const TooltipPrompts& prompts) {
   if (record.type != static_cast<uint16_t>(AssignmentType::kDefault)) {
-    text += LangText("KEY_PROMPT_SET");
+    text += prompts.set;
     switch (static_cast<AssignmentType>(record.type)) {
       case AssignmentType::kKey:
-        text += LangText("KEY_PROMPT_SINGLE");
+        text += prompts.single;
         text += KeyName(static_cast<KeyId>(record.value));
         text += u')';
         break;
       case AssignmentType::kMacro:
-        text += LangText("KEY_PROMPT_MACRO");
+        text += prompts.macro;
         text += MacroNameOf(record.value, macros);
         text += u')';
         break;
       case AssignmentType::kMedia:
         // A media index outside the list names no key: the unknown-key name of 0.
-        text += LangText("KEY_PROMPT_MEDIA");
+        text += prompts.media;
         text += KeyName(record.value < kMediaCount ? MediaAt(static_cast<int>(record.value)).key
                                                    : KeyId{0});
         text += u')';
         break;
       case AssignmentType::kKeyboardFunction:
-        text += LangText("KEY_PROMPT_FUNCTION");
+        text += prompts.function;
         text += FunctionText(record.value);
         text += u')';
         break;
@@ -62,13 +62,32 @@ std::u16string TooltipText(std::u16string text, const KeyAssignment& record,
 
 }  // namespace
 
+TooltipPrompts TooltipPrompts::Current() {
+  return {LangText("KEY_PROMPT_SET"), LangText("KEY_PROMPT_SINGLE"), LangText("KEY_PROMPT_MACRO"),
+          LangText("KEY_PROMPT_MEDIA"), LangText("KEY_PROMPT_FUNCTION")};
+}
+
+std::u16string KeyTooltipText(KeyId k, const KeyAssignment& record, const MacroList& macros,
+                              const TooltipPrompts& prompts) {
+  return TooltipText(KeyName(k), record, macros, prompts);
+}
+
+std::u16string GKeyTooltipText(int gPosition, const KeyAssignment& record, const MacroList& macros,
+                               const TooltipPrompts& prompts) {
+  return TooltipText(FormatText(u"G%d", {static_cast<int64_t>(gPosition + 1)}), record, macros,
+                     prompts);
+}
+
+// An unassigned key's tooltip is its name alone: no prompt is read for it.
 std::u16string KeyTooltipText(KeyId k, const KeyAssignment& record, const MacroList& macros) {
-  return TooltipText(KeyName(k), record, macros);
+  return KeyTooltipText(k, record, macros,
+                        record.type != 0 ? TooltipPrompts::Current() : TooltipPrompts{});
 }
 
 std::u16string GKeyTooltipText(int gPosition, const KeyAssignment& record,
                                const MacroList& macros) {
-  return TooltipText(FormatText(u"G%d", {static_cast<int64_t>(gPosition + 1)}), record, macros);
+  return GKeyTooltipText(gPosition, record, macros,
+                         record.type != 0 ? TooltipPrompts::Current() : TooltipPrompts{});
 }
 
 }  // namespace raderu

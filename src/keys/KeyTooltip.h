@@ -22,4 +22,15 @@ std::u16string KeyTooltipText(KeyId k, const KeyAssignment& record, const MacroL
 // The same with "G<j + 1>" in place of the key's name.
 std::u16string GKeyTooltipText(int gPosition, const KeyAssignment& record, const MacroList& macros);
 
+// The five prompt texts of the tooltips in the current language. A refresh of the whole
+// panel reads them once for its 113 buttons instead of once per button.
+struct TooltipPrompts {
+  std::u16string set, single, macro, media, function;
+  static TooltipPrompts Current();
+};
+std::u16string KeyTooltipText(KeyId k, const KeyAssignment& record, const MacroList& macros,
+                              const TooltipPrompts& prompts);
+std::u16string GKeyTooltipText(int gPosition, const KeyAssignment& record, const MacroList& macros,
+                               const TooltipPrompts& prompts);
+
 }  // namespace raderu

@@ -5,7 +5,9 @@
 #include <mutex>
 
 #include "keys/KeyPanelHost.h"
+#include "keys/KeyTooltip.h"
 #include "platform/TextFormat.h"
+#include "platform/qt/QtText.h"
 #include "profiles/LangText.h"
 #include "profiles/ProfileStore.h"
 #include "skin/ControlId.h"
@@ -43,6 +45,16 @@ CKeyboardPanel::CKeyboardPanel(QWidget& window, KeyPanelHost& host, const CIniFi
     CPngButton* button =
         MakeKeyButton(window, skin, key.controlId, LayoutKey(u"KEY_%03X", CatalogueRow(key.keyId)));
     mainKeys_[static_cast<size_t>(key.position)] = button;
+  }
+  // Until the store is first shown every key is named as an unassigned one (its tooltip
+  // is also its accessible name).
+  for (int j = 0; j < kGKeyButtonCount; ++j) {
+    gKeys_[static_cast<size_t>(j)]->SetTooltipText(
+        ToQString(GKeyTooltipText(j, KeyAssignment{}, MacroList{})));
+  }
+  for (const PanelKeyButton& key : PanelKeyButtons()) {
+    mainKeys_[static_cast<size_t>(key.position)]->SetTooltipText(
+        ToQString(KeyTooltipText(key.keyId, KeyAssignment{}, MacroList{})));
   }
   fnKey_ = MakeKeyButton(window, skin, kFnControlId, u"KEY_FN");
   fnKey_->setAccessibleName(QStringLiteral("Fn"));

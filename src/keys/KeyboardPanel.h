@@ -18,13 +18,13 @@
 #include "keys/PanelKeys.h"
 #include "keys/PanelRecords.h"
 #include "profiles/IniFile.h"
+#include "skin/PngButton.h"
 #include "skin/SkinPictures.h"
 
 class QWidget;
 
 namespace raderu {
 
-class CPngButton;
 class KeyPanelHost;
 
 // The pictures of the panel's buttons: the main window's first state-surface set, and the

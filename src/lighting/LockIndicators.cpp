@@ -25,7 +25,7 @@ constexpr std::array<IndicatorInfo, 3> kIndicators{{
 
 CLockIndicators::CLockIndicators(QWidget& window, const CIniFile& skin, const StateSurfaces& first,
                                  LockLedSource* source)
-    : QObject(&window), window_(window), pictures_(first), source_(source) {
+    : window_(window), pictures_(first), source_(source) {
   for (size_t i = 0; i < kIndicators.size(); ++i) {
     auto* indicator = new CPngButton(&window);
     SetControlId(indicator, kIndicators[i].controlId);
@@ -40,9 +40,16 @@ CLockIndicators::CLockIndicators(QWidget& window, const CIniFile& skin, const St
   timer_.setInterval(kLockPollMs);
   connect(&timer_, &QTimer::timeout, this, &CLockIndicators::Poll);
   if (source_ != nullptr) {
+    watching_ = source_->WatchChanges([self = QPointer<CLockIndicators>(this)] {
+      if (self != nullptr) self->OnLocksChanged();
+    });
     window.installEventFilter(this);
     FollowWindow();
   }
+}
+
+CLockIndicators::~CLockIndicators() {
+  if (watching_) source_->WatchChanges({});
 }
 
 CPngButton* CLockIndicators::Indicator(int controlId) const {
@@ -82,13 +89,20 @@ void CLockIndicators::Poll() {
   if (!(states == shown_)) ShowLockStates(states);
 }
 
-// Polls only while the window can be seen.
+void CLockIndicators::OnLocksChanged() {
+  if (following_) Poll();
+}
+
+// Reads the source only while the window can be seen: once when it appears, then on each
+// reported change or on the timer.
 void CLockIndicators::FollowWindow() {
   const bool visible = window_.isVisible() && !window_.isMinimized();
-  if (visible && !timer_.isActive()) {
+  if (visible == following_) return;
+  following_ = visible;
+  if (visible) {
     Poll();
-    timer_.start();
-  } else if (!visible) {
+    if (!watching_) timer_.start();
+  } else {
     timer_.stop();
   }
 }

@@ -2,7 +2,9 @@
 // The main window's Caps Lock, Num Lock and Scroll Lock indicators (controls 1125, 1126,
 // 1127): disabled picture buttons drawn from the normal picture, with the over picture while
 // their lock is on. While the window is visible (and not minimised) they follow the desktop's
-// lock states, read every 100 ms from a LockLedSource; while it is hidden nothing runs.
+// lock states from a LockLedSource: on each change the source reports (X11), or read every
+// 100 ms from a source that reports nothing (the kernel's LED devices). While the window is
+// hidden nothing runs.
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -29,8 +31,11 @@ class CLockIndicators : public QObject {
  public:
   // Places the three indicators on `window` by "LOCK_CAPS", "LOCK_NUM" and "LOCK_SCROLL".
   // Without a source the indicators keep the normal picture.
+  // The source must outlive the indicators. The buttons are the window's children; the
+  // object itself belongs to its creator.
   CLockIndicators(QWidget& window, const CIniFile& skin, const StateSurfaces& first,
                   LockLedSource* source);
+  ~CLockIndicators() override;
 
   CPngButton* Indicator(int controlId) const;
   std::vector<std::pair<int, CPngButton*>> Controls() const;
@@ -38,6 +43,9 @@ class CLockIndicators : public QObject {
   // Each indicator in its look for the state.
   void ShowLockStates(const LockLedStates& states);
   const LockLedStates& ShownStates() const { return shown_; }
+  // The indicators follow the source (the window is visible and not minimised).
+  bool Following() const { return following_; }
+  // They read it on a timer (a source that reports no changes).
   bool Polling() const { return timer_.isActive(); }
 
  protected:
@@ -45,6 +53,7 @@ class CLockIndicators : public QObject {
 
  private:
   void Poll();
+  void OnLocksChanged();
   void FollowWindow();
   void ShowLock(CPngButton& indicator, bool on);
 
@@ -53,6 +62,8 @@ class CLockIndicators : public QObject {
   LockLedSource* source_;
   std::array<QPointer<CPngButton>, 3> indicators_{};  // Caps, Num, Scroll
   LockLedStates shown_;
+  bool watching_ = false;  // the source reports its changes
+  bool following_ = false;
   QTimer timer_;
 };
 

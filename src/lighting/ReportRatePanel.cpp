@@ -34,8 +34,10 @@ CReportRatePanel::CReportRatePanel(QWidget& window, Lighting& lighting, const CI
     buttons_[static_cast<size_t>(i)] = button;
   }
   ShowReportRate(0);
-  locks_ = new CLockIndicators(window, skin, first, lockLeds);
+  locks_ = std::make_unique<CLockIndicators>(window, skin, first, lockLeds);
 }
+
+CReportRatePanel::~CReportRatePanel() = default;
 
 std::vector<std::pair<int, QWidget*>> CReportRatePanel::Controls() const {
   std::vector<std::pair<int, QWidget*>> controls;

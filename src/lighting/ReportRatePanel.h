@@ -12,14 +12,14 @@
 
 #include "lighting/LockIndicators.h"
 #include "profiles/IniFile.h"
+#include "skin/ColorStatic.h"
+#include "skin/PngButton.h"
 #include "skin/SkinPictures.h"
 
 class QWidget;
 
 namespace raderu {
 
-class ColorStatic;
-class CPngButton;
 class Lighting;
 class LockLedSource;
 
@@ -32,9 +32,10 @@ class CReportRatePanel : public QObject {
  public:
   // Creates and places "FUNC_REPORT1".."FUNC_REPORT4", "CONTROL_UsbStatic" and the lock
   // indicators on `window`; the first button is chosen until the first read-back.
-  // `lockLeds` (may be null) is what the lock indicators follow.
+  // `lockLeds` (may be null) is what the lock indicators follow; it must outlive the panel.
   CReportRatePanel(QWidget& window, Lighting& lighting, const CIniFile& skin,
                    const StateSurfaces& first, LockLedSource* lockLeds);
+  ~CReportRatePanel() override;
 
   CPngButton* ReportButton(int index) const { return buttons_[static_cast<size_t>(index)]; }
   ColorStatic* Caption() const { return caption_; }
@@ -55,7 +56,7 @@ class CReportRatePanel : public QObject {
   Lighting& lighting_;
   std::array<QPointer<CPngButton>, 4> buttons_{};
   QPointer<ColorStatic> caption_;
-  CLockIndicators* locks_;  // a child of the window
+  std::unique_ptr<CLockIndicators> locks_;  // goes with the panel, before the source
 };
 
 }  // namespace raderu

@@ -2,6 +2,7 @@
 // The Caps, Num and Scroll Lock states of the desktop, as the keyboards' lock lights show
 // them. The main window's lock indicators follow them; tests feed states of their own.
 #include <filesystem>
+#include <functional>
 
 namespace raderu {
 
@@ -16,6 +17,13 @@ class LockLedSource {
  public:
   virtual ~LockLedSource() = default;
   virtual LockLedStates ReadLockLeds() = 0;
+  // A source that learns of changes by itself calls `changed` on the window's thread after
+  // each one and returns true; its reader then need not poll. An empty function stops the
+  // calls. Sources that cannot return false (the default) and must be polled.
+  virtual bool WatchChanges(std::function<void()> changed) {
+    (void)changed;
+    return false;
+  }
 };
 
 // The kernel's LED class devices: every keyboard has "<device>::capslock", "::numlock" and

@@ -3,6 +3,7 @@
 // A message is (number, wParam code, lParam); a wParam code is four letters packed into a
 // u32, first letter in the most significant byte. The window implements MainWindowLink;
 // tests replace it with a recording fake.
+#include <chrono>
 #include <cstdint>
 
 namespace raderu {
@@ -40,11 +41,24 @@ static_assert(kInit == 0x494E4954 && kOpen == 0x4F50454E && kKill == 0x4C4C494B)
 static_assert(kProf == 0x50524F46 && kLang == 0x4C414E47 && kMainMark == 0x4D41494E);
 }  // namespace code
 
+// The rule for threads that are not the window's (the device library's reader thread,
+// presence runs, activity updates, Apply or any worker the window starts):
+//  - Post whatever needs no answer. A notification thread never Sends: the window's thread
+//    may be waiting for it (the library's end, CDeviceLink::WaitForNotificationThreads), and
+//    a Send would then wait for the window's thread for ever.
+//  - Where an answer is needed, Send waits a bounded time (kSendLimit) and then gives 0; a
+//    caller must treat 0 as "not handled".
+//  - Every other wait of such a thread for the window's thread is bounded too (the tray's
+//    wait for the window's start, StoreUi::WaitForInitDone), and the window's thread never
+//    waits for such a thread while holding something that thread needs.
+inline constexpr std::chrono::milliseconds kSendLimit{5000};
+
 class MainWindowLink {
  public:
   virtual ~MainWindowLink() = default;
   // Runs the message on the window's thread and returns when it has been handled (a direct
-  // call when the caller already is that thread).
+  // call when the caller already is that thread); from another thread at most kSendLimit,
+  // then 0. Never from a notification thread (the rule above).
   virtual intptr_t Send(uint32_t message, uint32_t wParam, intptr_t lParam) = 0;
   // Queues the message for the window's thread and returns at once.
   virtual void Post(uint32_t message, uint32_t wParam, intptr_t lParam) = 0;

@@ -2,6 +2,7 @@
 // A settings key holding DWORD values (the program's own key HKCU\Software\Dedaziz). The
 // program uses a QSettings-backed key (platform/qt/QtSettingsKey.h); tests use MemorySettingsKey.
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -15,6 +16,10 @@ class SettingsKey {
   // The value, or nothing when it is missing or is not a DWORD (not an integer).
   virtual std::optional<uint32_t> ReadDword(std::u16string_view name) = 0;
   virtual bool WriteDword(std::u16string_view name, uint32_t value) = 0;
+  // The file the values are kept in, whose identity, size and times change with every
+  // change of a value; empty when they are not kept in a file (then a reader that caches
+  // a value cannot tell when it changed and must read it each time).
+  virtual std::filesystem::path StorageFile() const { return {}; }
 };
 
 // Holds its values in memory; a value can be stored as a non-DWORD text to model a foreign

@@ -8,6 +8,9 @@ namespace raderu {
 enum class PromptKind { kOk, kYesNoDefaultNo };
 enum class PromptAnswer { kOk, kYes, kNo };
 
+// From a notification thread (a presence run) only kOk prompts are asked for: the window
+// shows them on its own thread and returns kOk at once, without that thread waiting for the
+// user (MainWindowLink's rule).
 class UserPrompts {
  public:
   virtual ~UserPrompts() = default;

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "app/AppState.h"
 #include "keys/KeyAssignment.h"
 
 namespace raderu {
@@ -14,27 +13,26 @@ constexpr int kHighestBlock = kAssignmentBlockCount - 1;
 }  // namespace
 
 int GetCurrentProfile(CDeviceLink& link) {
-  AppState& state = TheAppState();
-  const int cached = state.currentProfile.load();
+  std::atomic<int>& cache = link.Values().currentProfile;
+  const int cached = cache.load();
   if (cached >= 0) return cached;
   std::array<uint8_t, kDeviceStateSize> block{};
   if (!Succeeded(link.ReadDeviceState(block))) return kUnknownProfile;
   const int profile =
       block[kStateCurrentProfileByte] <= kHighestBlock ? block[kStateCurrentProfileByte] : kUnknownProfile;
-  state.currentProfile = profile;
+  cache = profile;
   return profile;
 }
 
 bool SetCurrentProfile(CDeviceLink& link, int profile) {
   if (profile < 0 || profile >= kProfileCount) return false;
-  AppState& state = TheAppState();
   std::array<uint8_t, kDeviceStateSize> block{};
   bool done = Succeeded(link.ReadDeviceState(block));
   if (done) {
     block[kStateCurrentProfileByte] = static_cast<uint8_t>(profile);
     done = Succeeded(link.WriteDeviceState(block));
   }
-  state.currentProfile = done ? profile : kUnknownProfile;
+  link.Values().currentProfile = done ? profile : kUnknownProfile;
   return done;
 }
 

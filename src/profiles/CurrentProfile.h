@@ -1,6 +1,6 @@
 #pragma once
 // The keyboard's active onboard profile (byte 10 of its device state block), cached in
-// TheAppState().currentProfile; -1 while unknown.
+// the link's values (CDeviceLink::Values().currentProfile); -1 while unknown.
 #include "device/DeviceLink.h"
 
 namespace raderu {

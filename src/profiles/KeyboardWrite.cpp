@@ -4,7 +4,6 @@
 #include <new>
 #include <vector>
 
-#include "app/AppState.h"
 #include "keys/KeyMap.h"
 #include "macros/MacroArea.h"
 #include "profiles/CurrentProfile.h"
@@ -31,7 +30,7 @@ void ShowTopmost(StoreContext& context, std::string_view textKey) {
 bool Encode(StoreContext& context, bool allProfiles, EncodedWrite& out) {
   const StoreSnapshot& snapshot = context.snapshot;
   const MacroAreaSize size = MeasureMacroArea(snapshot.macros);
-  const uint32_t space = TheAppState().macroSpace.load();
+  const uint32_t space = context.link.Values().macroSpace.load();
   if (space < size.withoutNames) {
     ShowTopmost(context, "EXTRA_MACRO_TOO_LONG");
     return false;
@@ -97,6 +96,12 @@ int WriteKeyMaps(StoreContext& context, bool allProfiles) {
 
 int WriteToKeyboard(StoreContext& context, bool allProfiles) {
   std::unique_lock storeLock(StoreLock());
+  return WriteToKeyboard(context, allProfiles, storeLock);
+}
+
+int WriteToKeyboard(StoreContext& context, bool allProfiles,
+                    std::unique_lock<std::recursive_mutex>& storeLock) {
+  // Held from the snapshot to the end of the write: no other write's snapshot comes between.
   std::lock_guard snapshotLock(SnapshotLock());
   try {
     if (!MakeSnapshot(context.store, context.snapshot)) return 0;
@@ -104,7 +109,8 @@ int WriteToKeyboard(StoreContext& context, bool allProfiles) {
     context.snapshot.Free();
     return 0;
   }
-  // The encoder reads the snapshot alone, macro positions included.
+  // The encoder reads the snapshot alone, macro positions included: the store is free for
+  // other threads while the keyboard is written.
   storeLock.unlock();
   return WriteKeyMaps(context, allProfiles);
 }

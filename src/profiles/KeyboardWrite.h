@@ -1,5 +1,7 @@
 #pragma once
 // Writing the profile store to the keyboard: the snapshot, the macro area and the key maps.
+#include <mutex>
+
 #include "profiles/StoreContext.h"
 
 namespace raderu {
@@ -25,7 +27,16 @@ bool MakeSnapshot(ProfileStore& store, StoreSnapshot& snapshot);
 int WriteKeyMaps(StoreContext& context, bool allProfiles);
 
 // Makes the snapshot (store lock, then snapshot lock) and writes it (WriteKeyMaps). The
-// store lock is held only while the snapshot is made, unless the caller holds it.
+// store lock is held only while the snapshot is made: other threads (tooltips, panel
+// refreshes) read the store while the keyboard is written, which takes about a second. The
+// caller must not hold the store lock (it is recursive: a hold of the caller's would last
+// through the whole write).
 int WriteToKeyboard(StoreContext& context, bool allProfiles);
+
+// The same for a caller that did something else under the store lock which the write must
+// match (the working file saved from the same store): `storeLock` holds the store lock, once,
+// and is released as soon as the snapshot is made.
+int WriteToKeyboard(StoreContext& context, bool allProfiles,
+                    std::unique_lock<std::recursive_mutex>& storeLock);
 
 }  // namespace raderu

@@ -2,9 +2,12 @@
 
 #include <array>
 #include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <utility>
 
 #include "app/AppPaths.h"
-#include "app/AppState.h"
+#include "platform/FileStamp.h"
 #include "platform/PrivateProfile.h"
 #include "platform/SettingsKey.h"
 #include "platform/TextCodec.h"
@@ -56,7 +59,59 @@ uint32_t LookUpLocale(std::string_view name) {
   return 0;
 }
 
+// The language choice and the key it is kept in. Process-wide because the language texts
+// are looked up by free functions from every layer (key names, prompts, radeructl's
+// messages); the key itself belongs to whoever made the LanguageSettingScope.
+struct LanguageSetting {
+  std::mutex mutex;  // guards everything below and every use of *key
+  SettingsKey* key = nullptr;
+  std::optional<uint32_t> cachedId;
+  FileStamp cachedStamp;  // of the key's file when cachedId was read; not racy
+};
+
+LanguageSetting& TheLanguageSetting() {
+  static LanguageSetting setting;
+  return setting;
+}
+
+// The choice as the key holds it, written back on first use (key may be null).
+uint32_t ReadLanguageChoice(SettingsKey* key, bool& wrote) {
+  std::optional<uint32_t> stored = key ? key->ReadDword(kLanguageValue) : std::nullopt;
+  if (!stored) {
+    if (key) wrote = key->WriteDword(kLanguageValue, 0) || wrote;
+    stored = 0;
+  }
+  if (*stored != 0) return *stored;
+  uint32_t id = MapSystemLanguage(SystemLanguageId());
+  bool known = false;
+  for (uint32_t withFile : kLanguagesWithFiles) known = known || id == withFile;
+  if (!known) id = 0x0409;
+  if (key) wrote = key->WriteDword(kLanguageValue, id) || wrote;
+  return id;
+}
+
 }  // namespace
+
+LanguageSettingScope::LanguageSettingScope(SettingsKey& key) {
+  LanguageSetting& setting = TheLanguageSetting();
+  std::lock_guard lock(setting.mutex);
+  previous_ = std::exchange(setting.key, &key);
+  setting.cachedId.reset();
+}
+
+LanguageSettingScope::~LanguageSettingScope() {
+  LanguageSetting& setting = TheLanguageSetting();
+  std::lock_guard lock(setting.mutex);
+  setting.key = previous_;
+  setting.cachedId.reset();
+}
+
+bool WriteLanguageChoice(uint32_t id) {
+  LanguageSetting& setting = TheLanguageSetting();
+  std::lock_guard lock(setting.mutex);
+  setting.cachedId.reset();
+  return setting.key != nullptr && setting.key->WriteDword(kLanguageValue, id);
+}
 
 uint32_t LanguageIdOfIndex(int index) {
   constexpr std::array<uint32_t, 4> ids = {0x0409, 0x0804, 0x0404, 0};
@@ -114,18 +169,22 @@ uint32_t MapSystemLanguage(uint32_t id) {
 }
 
 uint32_t CurrentLanguageId() {
-  SettingsKey* key = TheAppState().settingsKey;
-  std::optional<uint32_t> stored = key ? key->ReadDword(kLanguageValue) : std::nullopt;
-  if (!stored) {
-    if (key) key->WriteDword(kLanguageValue, 0);
-    stored = 0;
+  LanguageSetting& setting = TheLanguageSetting();
+  std::lock_guard lock(setting.mutex);
+  const std::filesystem::path file =
+      setting.key ? setting.key->StorageFile() : std::filesystem::path();
+  // Stamped before reading: a change made while it is read shows at the next lookup.
+  const std::optional<FileStamp> stamp = file.empty() ? std::nullopt : StampOf(file);
+  if (stamp && setting.cachedId && *stamp == setting.cachedStamp) return *setting.cachedId;
+  bool wrote = false;
+  const uint32_t id = ReadLanguageChoice(setting.key, wrote);
+  // Our own write-back changed the file after the stamp: read once more next time.
+  if (stamp && !wrote && !IsRacy(*stamp)) {
+    setting.cachedId = id;
+    setting.cachedStamp = *stamp;
+  } else {
+    setting.cachedId.reset();
   }
-  if (*stored != 0) return *stored;
-  uint32_t id = MapSystemLanguage(SystemLanguageId());
-  bool known = false;
-  for (uint32_t withFile : kLanguagesWithFiles) known = known || id == withFile;
-  if (!known) id = 0x0409;
-  if (key) key->WriteDword(kLanguageValue, id);
   return id;
 }
 

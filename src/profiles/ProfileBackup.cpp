@@ -23,15 +23,19 @@ int RestoreProfileFile(StoreContext& context, const std::filesystem::path& path)
   bool loaded = false;
   bool written = false;
   {
-    std::lock_guard lock(StoreLock());
+    std::unique_lock lock(StoreLock());
     // The validation reads only the header: a file shorter than its header says fails
     // here, and the store keeps what it had.
     loaded = LoadProfileFile(path, context.store) == 1;
     if (loaded) {
       SaveWorkingFile(context, false);
-      written = WriteToKeyboard(context, true) == 1;
-      context.ui.RefreshPanel();
+      // Written without the store lock, from a snapshot of what was saved.
+      written = WriteToKeyboard(context, true, lock) == 1;
     }
+  }
+  if (loaded) {
+    std::lock_guard lock(StoreLock());
+    context.ui.RefreshPanel();
   }
   if (!loaded) return Reject(context);
   context.ui.SetModified(!written);

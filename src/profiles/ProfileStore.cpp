@@ -58,15 +58,4 @@ void StoreSnapshot::Free() {
   stringArea = std::vector<uint8_t>{};
 }
 
-ProfileStore& TheProfileStore() {
-  // Lives until the process ends: presence runs may still reach it during shutdown.
-  static ProfileStore* store = new ProfileStore();
-  return *store;
-}
-
-StoreSnapshot& TheStoreSnapshot() {
-  static StoreSnapshot* snapshot = new StoreSnapshot();
-  return *snapshot;
-}
-
 }  // namespace raderu

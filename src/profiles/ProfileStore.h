@@ -106,8 +106,4 @@ struct StoreSnapshot {
   void Free();
 };
 
-// The program's store and snapshot.
-ProfileStore& TheProfileStore();
-StoreSnapshot& TheStoreSnapshot();
-
 }  // namespace raderu

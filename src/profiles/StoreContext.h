@@ -1,7 +1,7 @@
 #pragma once
 // What the profile store's pipelines work with: the store and its snapshot, the keyboard,
-// and the window side. The program makes one for TheProfileStore(), TheStoreSnapshot(),
-// TheDeviceLink() and its main window; tests make their own.
+// and the window side. The program's owner object makes one from its own store, snapshot,
+// link and main window (radeructl: ctl::KeyboardSession); tests make their own.
 #include <atomic>
 
 #include "device/DeviceLink.h"

@@ -22,17 +22,20 @@ void RevertToWorkingFile(StoreContext& context) {
   LoadProfileFile(WorkingFilePath(), context.store);
 }
 
-// Steps 3 and 4 of a switch: the question about unapplied changes, then the keyboard.
-void SelectProfile(StoreContext& context, int profile) {
+// Steps 3 and 4 of a switch: the question about unapplied changes, then the keyboard. True
+// unless the keyboard was asked and did not take the profile.
+bool SelectProfile(StoreContext& context, int profile) {
   StoreUi& ui = context.ui;
+  // -1, the profile menu's default item, asks nothing of the keyboard.
+  const auto setProfile = [&] { return profile < 0 || SetCurrentProfile(context.link, profile); };
   if (!ui.ProfileManagerHasChanges() && !ui.IsModified()) {
-    SetCurrentProfile(context.link, profile);
+    const bool taken = setProfile();
     ui.SelectProfileManagerRow(profile);
-    return;
+    return taken;
   }
   // A switch asked for while the question is on screen waits for its answer: it changes
   // nothing.
-  if (context.switchQuestionShowing.exchange(true)) return;
+  if (context.switchQuestionShowing.exchange(true)) return true;
   const PromptAnswer answer = context.prompts.ShowPrompt(LangText("PROFILE_SELECT_PROMPT"), u"",
                                                          PromptKind::kYesNoDefaultNo, false);
   context.switchQuestionShowing = false;
@@ -42,7 +45,7 @@ void SelectProfile(StoreContext& context, int profile) {
     ui.SetModified(false);
     RevertToWorkingFile(context);
   }
-  SetCurrentProfile(context.link, profile);
+  return setProfile();
 }
 
 }  // namespace
@@ -57,9 +60,11 @@ bool SaveWorkingFile(StoreContext& context, bool takeLock) {
 
 int ApplyChanges(StoreContext& context) {
   if (!context.ui.IsModified()) return 1;
-  std::lock_guard lock(StoreLock());
+  // The working file and the snapshot are made from the same store; the keyboard is written
+  // without the store lock.
+  std::unique_lock lock(StoreLock());
   const bool saved = SaveWorkingFile(context, false);
-  const bool written = WriteToKeyboard(context, false) == 1;
+  const bool written = WriteToKeyboard(context, false, lock) == 1;
   if (!saved || !written) return 0;
   context.ui.SetModified(false);
   return 1;
@@ -85,15 +90,15 @@ int SwitchProfile(StoreContext& context, int profile) {
   if (profile >= kProfileCount) profile = 0;
   if (context.ui.IsKeyDialogOpen()) {
     context.prompts.ShowPrompt(LangText("PROFILE_SEELCT_PROMPT2"), u"", PromptKind::kOk, false);
-    return 0;
+    return kSwitchRefused;
   }
-  SelectProfile(context, profile);
+  const bool taken = SelectProfile(context, profile);
   {
     std::lock_guard lock(StoreLock());
     context.ui.RefreshPanel();
   }
   context.ui.RebuildProfileMenu();
-  return 1;
+  return taken ? kSwitchDone : kSwitchNotTaken;
 }
 
 }  // namespace raderu

@@ -2,15 +2,13 @@
 
 #include <array>
 
-#include "app/AppState.h"
 #include "keys/KeyMap.h"
 #include "profiles/CurrentProfile.h"
 #include "profiles/LangText.h"
 
 namespace raderu {
 void StorePresence::OnKeyboardPresence(int count) {
-  AppState& state = TheAppState();
-  if (count == state.presence.load()) return;
+  if (count == presence_.load()) return;
   const bool attached = count > 0;
   if (attached) {
     Attached();
@@ -21,8 +19,8 @@ void StorePresence::OnKeyboardPresence(int count) {
   if (context_.ui.WaitForInitDone(initDoneLimit_)) {
     context_.ui.SetTrayIcon(attached ? kTrayPictureKeyboard : kTrayPictureNoKeyboard);
   }
-  state.presence = count;
-  if (!state.autoOpenDone.exchange(true) && attached) {
+  presence_ = count;
+  if (!autoOpenDone_.exchange(true) && attached) {
     context_.window.Post(msg::kOpen, code::kOpen, 0);
   }
 }
@@ -36,24 +34,24 @@ AttachReads ReadAttachValues(CDeviceLink& link) {
   }
   std::array<uint8_t, kDeviceStateSize> deviceState{};
   if (Succeeded(link.ReadDeviceState(deviceState))) {
-    TheAppState().macroSpace = MacroSpaceOf(deviceState);
+    link.Values().macroSpace = MacroSpaceOf(deviceState);
     reads.deviceState = true;
   }
   return reads;
 }
 
 void StorePresence::Attached() {
-  context_.window.Send(msg::kOpen, code::kVer, 0);
+  context_.window.Post(msg::kOpen, code::kVer, 0);
   if (!ReadAttachValues(context_.link).defaultKeyMap) {
     context_.prompts.ShowPrompt(LangText("MAIN_DEFAULT_MATRIX_PROMPT"), u"", PromptKind::kOk,
                                 false);
   }
-  context_.window.Send(msg::kProfile, code::kProf, 0);
+  context_.window.Post(msg::kProfile, code::kProf, 0);
 }
 
 void StorePresence::Detached() {
-  TheAppState().currentProfile = kUnknownProfile;
-  context_.window.Send(msg::kDetach, 0, 0);
+  context_.link.Values().currentProfile = kUnknownProfile;
+  context_.window.Post(msg::kDetach, 0, 0);
   context_.ui.HideMainWindow();
 }
 

@@ -24,21 +24,21 @@ namespace raderu::test {
 inline constexpr int kWaitMs = 10000;
 
 // Sets an environment variable for the life of the object, then puts the old value back.
-class ScopedEnv {
+class WindowTestEnv {
  public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+  WindowTestEnv(const char* name, const std::string& value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
     ::setenv(name, value.c_str(), 1);
   }
-  ~ScopedEnv() {
+  ~WindowTestEnv() {
     if (old_) {
       ::setenv(name_, old_->c_str(), 1);
     } else {
       ::unsetenv(name_);
     }
   }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
+  WindowTestEnv(const WindowTestEnv&) = delete;
+  WindowTestEnv& operator=(const WindowTestEnv&) = delete;
 
  private:
   const char* name_;
@@ -54,8 +54,6 @@ class MainWindowTest : public testing::Test {
  protected:
   void SetUp() override {
     AppState& state = TheAppState();
-    state.presence = 0;
-    state.currentProfile = -1;
     state.autoOpenDone = true;  // the first attach does not open the window by itself
     state.colourView = false;
 
@@ -75,9 +73,10 @@ class MainWindowTest : public testing::Test {
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->InitDone(); }, kWaitMs));
     // The first presence run has attached the keyboard and the store is filled.
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return TheAppState().presence.load() == 1 && window->TrayPicture() == 141; },
+        [&] { return session->Presence().Presence() == 1 && window->TrayPicture() == 141; },
         kWaitMs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return TheAppState().currentProfile.load() == 0; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session->Link().Values().currentProfile.load() == 0; },
+                                kWaitMs));
     keyboard.Requests();  // the attach's requests are not the test's
   }
 
@@ -105,9 +104,9 @@ class MainWindowTest : public testing::Test {
   }
 
   TempDir dir;
-  ScopedEnv virtualKeyboard{"ZURAZID_VIRTUAL", (dir / "keyboard.img").string()};
-  ScopedEnv dataHome{"XDG_DATA_HOME", (dir / "data").string()};
-  ScopedEnv configHome{"XDG_CONFIG_HOME", (dir / "config").string()};
+  WindowTestEnv virtualKeyboard{"ZURAZID_VIRTUAL", (dir / "keyboard.img").string()};
+  WindowTestEnv dataHome{"XDG_DATA_HOME", (dir / "data").string()};
+  WindowTestEnv configHome{"XDG_CONFIG_HOME", (dir / "config").string()};
   bool trayAvailable = true;
   std::unique_ptr<AppSession> session;
   std::unique_ptr<CRaderuDlg> window;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <semaphore.h>
 
+#include <QAccessible>
 #include <QMenu>
 #include <QSignalSpy>
 
@@ -89,6 +90,25 @@ TEST_F(RaderuDlgTest, AFailedWriteKeepsApplyEnabledAndASecondApplyWrites) {
   EXPECT_EQ(KeyboardBlock(keyboard, 0)[CatalogueRow(kKeyA)].value, kKeyB);
 }
 
+TEST_F(RaderuDlgTest, TooLittleMacroSpaceIsToldWithoutStoppingTheWrite) {
+  RemapAToB();
+  {
+    std::lock_guard lock(StoreLock());
+    MacroRecord macro;
+    macro.macroId = 1;
+    macro.repeatCount = 1;
+    session->Store().Macros().push_back(macro);
+  }
+  session->Link().Values().macroSpace = 0;
+  prompts.clear();
+  ApplyAndWait();
+  // The write's thread posted the message and went on; the window showed it.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.empty(); }, kWaitMs));
+  EXPECT_EQ(prompts[0], LangText("EXTRA_MACRO_TOO_LONG"));
+  EXPECT_TRUE(window->IsModified());
+  EXPECT_TRUE(keyboard.Requests().empty());  // nothing written
+}
+
 TEST_F(RaderuDlgTest, TheWindowKeepsAnimatingAndIgnoresStoreInputDuringASlowWrite) {
   window->OpenCommand();
   RemapAToB();
@@ -153,11 +173,11 @@ TEST_F(RaderuDlgTest, DetachClosesTheSubDialogsAndHidesTheWindow) {
   ASSERT_TRUE(about && about->isVisible());
 
   ASSERT_EQ(keyboard.Detach(), 1);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return TheAppState().presence.load() == 0; }, kWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return session->Presence().Presence() == 0; }, kWaitMs));
   EXPECT_TRUE(QTest::qWaitFor([&] { return about.isNull(); }, kWaitMs));
   EXPECT_EQ(keyDialog.closed, 1);
   EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, kWaitMs));
-  EXPECT_EQ(TheAppState().currentProfile.load(), -1);
+  EXPECT_EQ(session->Link().Values().currentProfile.load(), -1);
   window->SetKeyDialogRoute(nullptr);
 }
 
@@ -304,6 +324,20 @@ TEST_F(RaderuDlgTest, ExitShutsDownInOrder) {
   EXPECT_EQ(sem_open(event.c_str(), 0), SEM_FAILED);  // the named events are gone
   std::lock_guard lock(StoreLock());
   EXPECT_FALSE(session->Store().HasHeaderBlock());
+}
+
+TEST_F(RaderuDlgTest, EveryControlHasAnAccessibleName) {
+  window->OpenCommand();
+  int controls = 0;
+  for (QWidget* control : window->findChildren<QWidget*>()) {
+    if (!control->isVisibleTo(window.get())) continue;
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty())
+        << control->metaObject()->className() << " " << control->property("controlId").toInt();
+    ++controls;
+  }
+  EXPECT_GT(controls, 140);  // the keys alone are 104 + 9 + 1 + 6
 }
 
 class NoTrayTest : public MainWindowTest {

@@ -5,6 +5,8 @@
 #include <QTest>
 #include <QThread>
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -48,6 +50,29 @@ TEST_F(WindowLinkTest, SendFromAnotherThreadRunsOnTheWindowThreadAndWaits) {
   ASSERT_EQ(deliveries.size(), 1u);
   EXPECT_TRUE(deliveries[0].onWindowThread);
   EXPECT_EQ(deliveries[0].lParam, 9);
+}
+
+// The window's thread is busy (here: waiting for the worker, as it waits for notification
+// threads at the library's end): the worker's Send gives up after its limit instead of
+// waiting for ever, and the message is still handled later.
+TEST_F(WindowLinkTest, SendFromAnotherThreadWaitsAtMostItsLimit) {
+  QtWindowLink bounded(
+      window.get(),
+      [this](uint32_t m, uint32_t w, intptr_t l) {
+        deliveries.push_back({m, w, l, QThread::currentThread() == window->thread()});
+        return static_cast<intptr_t>(m + w);
+      },
+      std::chrono::milliseconds(100));
+  std::promise<intptr_t> sent;
+  std::thread worker([&] { sent.set_value(bounded.Send(0x4753, 5, 9)); });
+  std::future<intptr_t> result = sent.get_future();
+  const bool returned = result.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  if (!returned) (void)QTest::qWaitFor([&] { return !deliveries.empty(); }, 5000);  // frees it
+  worker.join();
+  ASSERT_TRUE(returned) << "Send waited for the busy window's thread";
+  EXPECT_EQ(result.get(), 0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return deliveries.size() == 1; }, 5000));
+  EXPECT_TRUE(deliveries[0].onWindowThread);
 }
 
 TEST_F(WindowLinkTest, PostIsQueuedInOrder) {

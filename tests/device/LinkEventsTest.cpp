@@ -3,7 +3,6 @@
 // profile store would.
 #include "RecordingFakes.h"
 #include "VirtualKeyboardFixture.h"
-#include "app/AppState.h"
 #include "device/LinkUnits.h"
 
 namespace raderu::test {
@@ -15,11 +14,11 @@ class LinkEvents : public VirtualKeyboardTest {
     VirtualKeyboardTest::SetUp();
     link.SetNotificationSink(&sink);
     link.SetPresenceHandler(&presence);
-    TheAppState().mainWindow = &window;
+    link.SetMainWindow(&window);
   }
   void TearDown() override {
     VirtualKeyboardTest::TearDown();
-    TheAppState().mainWindow = nullptr;
+    link.SetMainWindow(nullptr);
   }
   // Everything the keyboard sent has been handled.
   void Settle() {
@@ -60,9 +59,10 @@ TEST_F(LinkEvents, BankKeyTwiceReturnsToBankA) {
   EXPECT_EQ(keyboard.Area(ZURAZID_AREA_LED_REPORT, 0, 2), (std::vector<uint8_t>{5, 2}));
   EXPECT_EQ(link.LedReport(), (std::array<uint8_t, 2>{5, 2}));
 
-  const WindowMessage bankMessage{msg::kLedBank, code::kLed, 0, true};
+  // Posted: the library's reader thread never waits for the window's thread.
+  const WindowMessage bankMessage{msg::kLedBank, code::kLed, 0, false};
   EXPECT_EQ(window.messages.Now(), (std::vector<WindowMessage>{bankMessage, bankMessage}));
-  EXPECT_GT(TheAppState().ledUnitId.load(), 0);
+  EXPECT_GT(link.LedUnitId(), 0);
 }
 
 TEST_F(LinkEvents, G_KeyCaptionsGoToTheNineButtonsInOrder) {

@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "../support/TempDir.h"
 #include "app/AppPaths.h"
-#include "app/AppState.h"
 #include "platform/SettingsKey.h"
+#include "profiles/LangText.h"
 
 namespace raderu {
 namespace {
@@ -20,11 +21,11 @@ class KeyNamesTest : public ::testing::Test {
   void SetUp() override {
     SetAppPaths(FormAppPaths(dir_ / "Raderu"));
     settings_.WriteDword(u"dwLanguageId", 0x0409);
-    TheAppState().settingsKey = &settings_;
+    language_.emplace(settings_);
     WriteEnglish("UNKNOWN_KEY=Key %04X\n");
     WriteFile(dir_ / "Lang0804.ini", "[TEXT]\nIDS_KEYBOARD_A=\xE9\x94\xAE A\n");
   }
-  void TearDown() override { TheAppState().settingsKey = nullptr; }
+  void TearDown() override { language_.reset(); }
 
   void WriteEnglish(const std::string& unknownKeyLine) {
     WriteFile(dir_ / "Lang0409.ini",
@@ -44,6 +45,7 @@ class KeyNamesTest : public ::testing::Test {
 
   TempDir dir_;
   MemorySettingsKey settings_;
+  std::optional<LanguageSettingScope> language_;
 };
 
 TEST_F(KeyNamesTest, KeyNames) {

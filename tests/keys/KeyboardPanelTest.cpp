@@ -267,14 +267,19 @@ TEST_F(KeyPanelTest, ClearKeyLooksTakesFramesAndChosenLooksOff) {
   }
 }
 
-TEST_F(KeyPanelTest, EveryControlHasAnAccessibleName) {
+TEST_F(KeyPanelTest, EveryControlHasAnAccessibleNameFromTheStart) {
+  auto expectNames = [this] {
+    for (const auto& [id, button] : panel->Controls()) {
+      QAccessibleInterface* a = QAccessible::queryAccessibleInterface(button);
+      ASSERT_NE(a, nullptr) << id;
+      EXPECT_FALSE(a->text(QAccessible::Name).isEmpty()) << id;
+    }
+  };
+  expectNames();  // before the store was ever shown
+  EXPECT_EQ(Key(kKeyA).TooltipText(), u"A");
   panel->RefreshPanel();
   panel->ShowBank();
-  for (const auto& [id, button] : panel->Controls()) {
-    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(button);
-    ASSERT_NE(a, nullptr) << id;
-    EXPECT_FALSE(a->text(QAccessible::Name).isEmpty()) << id;
-  }
+  expectNames();
   EXPECT_EQ(Key(1007).text(), u"Macros");
 }
 

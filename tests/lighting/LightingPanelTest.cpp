@@ -373,7 +373,7 @@ TEST_F(LightingPanelTest, AProfileSwitchWithUnappliedChangesAsksFirst) {
   for (const PromptAnswer choice : {PromptAnswer::kYes, PromptAnswer::kNo}) {
     SCOPED_TRACE(choice == PromptAnswer::kYes ? "Yes" : "No");
     const int target = choice == PromptAnswer::kYes ? 1 : 2;
-    const int from = TheAppState().currentProfile.load();
+    const int from = session->Link().Values().currentProfile.load();
     RemapAToB();
     answer = choice;
     prompts.clear();

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "../support/TempDir.h"
 #include "app/AppPaths.h"
-#include "app/AppState.h"
 #include "macros/MacroArea.h"
 #include "platform/SettingsKey.h"
+#include "profiles/LangText.h"
 
 namespace raderu {
 namespace {
@@ -19,13 +20,14 @@ class MacroNamesTest : public ::testing::Test {
   void SetUp() override {
     SetAppPaths(FormAppPaths(dir_ / "Raderu"));
     settings_.WriteDword(u"dwLanguageId", 0x0409);
-    TheAppState().settingsKey = &settings_;
+    language_.emplace(settings_);
     WriteFile(dir_ / "Lang0409.ini", "[TEXT]\nMACRO_NEW_PREFIX=\"Macro \"\n");
   }
-  void TearDown() override { TheAppState().settingsKey = nullptr; }
+  void TearDown() override { language_.reset(); }
 
   TempDir dir_;
   MemorySettingsKey settings_;
+  std::optional<LanguageSettingScope> language_;
 };
 
 TEST_F(MacroNamesTest, NewMacrosTakeThePrefixOfTheLanguageFile) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <string>
+#include <thread>
+
 namespace raderu {
 namespace {
 
@@ -30,6 +34,34 @@ TEST(AppPaths, DataHomeFollowsXdgOnlyWhenAbsolute) {
   EXPECT_EQ(DefaultDataHome(), "/home/u/.local/share");
   unsetenv("XDG_DATA_HOME");
   EXPECT_EQ(DefaultDataHome(), "/home/u/.local/share");
+}
+
+TEST(AppPaths, StartFormsTheUserPathsToo) {
+  setenv("XDG_DATA_HOME", "/data", 1);
+  const AppPaths p = FormStartPaths();
+  unsetenv("XDG_DATA_HOME");
+  EXPECT_FALSE(p.exeFolder.empty());
+  EXPECT_EQ(p.userFolder, "/data/Dedaziz");
+}
+
+// A thread that holds the paths keeps reading the same values, whatever is set later.
+TEST(AppPaths, AReferenceHandedOutNeverChanges) {
+  SetAppPaths(FormAppPaths("/opt/first/Raderu"));
+  const AppPaths& held = Paths();
+  std::atomic<bool> changed{false};
+  std::thread reader([&] {
+    for (int i = 0; i < 2000; ++i) {
+      if (held.exeFolder != "/opt/first" || held.mainSkinFile != "/opt/first/Skins/Main.ini") {
+        changed = true;
+      }
+    }
+  });
+  for (int i = 0; i < 50; ++i)
+    SetAppPaths(FormAppPaths("/opt/second" + std::to_string(i) + "/Raderu"));
+  reader.join();
+  EXPECT_FALSE(changed.load());
+  EXPECT_EQ(held.exeFolder, "/opt/first");
+  EXPECT_EQ(Paths().exeFolder, "/opt/second49");
 }
 
 }  // namespace

@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "../support/FileSettingsKey.h"
 #include "../support/TempDir.h"
 #include "app/AppPaths.h"
-#include "app/AppState.h"
+#include "platform/FileStamp.h"
 #include "platform/SettingsKey.h"
 
 namespace raderu {
@@ -18,17 +25,18 @@ class LangTextTest : public ::testing::Test {
   void SetUp() override {
     AppPaths paths = FormAppPaths(dir_ / "Raderu");
     SetAppPaths(paths);
-    TheAppState().settingsKey = &settings_;
+    language_.emplace(settings_);
     for (const char* v : {"LC_ALL", "LC_MESSAGES", "LANG"}) unsetenv(v);
     WriteFile(dir_ / "Lang0409.ini",
               "[TEXT]\nMAIN_CAPTION=Keyboard settings\nEMPTY=\nLONG=" + std::string(300, 'x') +
                   "\n[LIGHT]\nSpeed=Speed\n[MODE]\n1=Wave\n");
     WriteFile(dir_ / "Lang0804.ini", "[TEXT]\nMAIN_CAPTION=\xE9\x94\xAE\xE7\x9B\x98\n");
   }
-  void TearDown() override { TheAppState().settingsKey = nullptr; }
+  void TearDown() override { language_.reset(); }
 
   TempDir dir_;
   MemorySettingsKey settings_;
+  std::optional<LanguageSettingScope> language_;
 };
 
 TEST_F(LangTextTest, LanguageTableAndFileNames) {
@@ -91,6 +99,80 @@ TEST_F(LangTextTest, AValueThatIsNotADwordIsReplacedByZeroAndThenChosen) {
   setenv("LANG", "zh_TW", 1);
   EXPECT_EQ(CurrentLanguageId(), 0x0404u);
   EXPECT_EQ(settings_.ReadDword(u"dwLanguageId"), 0x0404u);
+}
+
+// The program's key lives in a file: the choice is read from it once and again only after
+// the file changed.
+class LanguageChoiceInFileTest : public LangTextTest {
+ protected:
+  void SetUp() override {
+    LangTextTest::SetUp();
+    language_.reset();
+    fileLanguage_.emplace(fileKey_);
+  }
+  void TearDown() override {
+    fileLanguage_.reset();
+    LangTextTest::TearDown();
+  }
+
+  // Waits until the file's times can be trusted (a change within the timestamp granularity
+  // of a read is always read again); false when that does not come.
+  bool WaitUntilSettled() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < deadline) {
+      const auto stamp = StampOf(fileKey_.StorageFile());
+      if (stamp && !IsRacy(*stamp)) return true;
+      std::this_thread::yield();
+    }
+    return false;
+  }
+
+  test::FileSettingsKey fileKey_{dir_ / "Dedaziz.conf"};
+  std::optional<LanguageSettingScope> fileLanguage_;
+};
+
+TEST_F(LanguageChoiceInFileTest, ReadOnceWhileTheFileIsUnchangedAndAgainAfterAChange) {
+  WriteFile(dir_ / "Dedaziz.conf", "[Settings]\ndwLanguageId=2052\n");
+  ASSERT_TRUE(WaitUntilSettled());
+  EXPECT_EQ(CurrentLanguageId(), 0x0804u);
+  const int readsAfterFirst = fileKey_.reads();
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(LangText("MAIN_CAPTION"), u"\u952E\u76D8");
+  EXPECT_EQ(fileKey_.reads(), readsAfterFirst);
+
+  // Another process chooses English: seen at the next lookup, without waiting.
+  WriteFile(dir_ / "Dedaziz.conf", "[Settings]\ndwLanguageId=1033\n");
+  EXPECT_EQ(LangText("MAIN_CAPTION"), u"Keyboard settings");
+  // The window's own choice, written through the setting.
+  ASSERT_TRUE(WriteLanguageChoice(0x0804));
+  EXPECT_EQ(CurrentLanguageIndex(), 1);
+}
+
+TEST_F(LanguageChoiceInFileTest, FirstUseWritesTheSystemLanguageAndThenReadsItBack) {
+  setenv("LANG", "zh_TW.UTF-8", 1);
+  EXPECT_EQ(CurrentLanguageId(), 0x0404u);
+  EXPECT_EQ(fileKey_.ReadDword(u"dwLanguageId"), 0x0404u);
+  setenv("LANG", "zh_CN.UTF-8", 1);
+  EXPECT_EQ(CurrentLanguageId(), 0x0404u);
+}
+
+// Tooltips on the window's thread, presence threads and the apply path look texts up at the
+// same time, while the choice changes: the key is never used by two threads at once.
+TEST_F(LanguageChoiceInFileTest, LookupsFromManyThreadsNeverShareTheKey) {
+  WriteFile(dir_ / "Dedaziz.conf", "[Settings]\ndwLanguageId=1033\n");
+  std::vector<std::thread> threads;
+  std::atomic<bool> wrongText{false};
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < 300; ++i) {
+        const std::u16string text = LangText("MAIN_CAPTION");
+        if (text != u"Keyboard settings" && text != u"\u952E\u76D8") wrongText = true;
+      }
+    });
+  }
+  for (int i = 0; i < 40; ++i) WriteLanguageChoice(i % 2 ? 0x0409 : 0x0804);
+  for (auto& thread : threads) thread.join();
+  EXPECT_FALSE(fileKey_.usedByTwoThreadsAtOnce());
+  EXPECT_FALSE(wrongText.load());
 }
 
 TEST(LocaleNames, MapToLanguageIdentifiers) {

@@ -406,7 +406,7 @@ TEST_F(ProfileFileTest, RestoreOfAFileThatCannotBeUsed) {
   }
 
   // A good file without a keyboard to take it: loaded, but Apply must stay possible.
-  TheAppState().macroSpace = 8192;
+  noKeyboard.Values().macroSpace = 8192;
   EXPECT_EQ(RestoreProfileFile(context, Write(ProfileBytes(), "good.vkp")), kRestoreNotWritten);
   EXPECT_EQ(store.Header()->records[3].type, 0);
   EXPECT_TRUE(window.modified);

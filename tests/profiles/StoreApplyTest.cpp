@@ -2,6 +2,11 @@
 // byte, read back after the next attach, and the failures of a write.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <future>
+#include <thread>
+
 #include "StoreKeyboardFixture.h"
 #include "profiles/KeyboardWrite.h"
 #include "profiles/ProfileFile.h"
@@ -47,14 +52,14 @@ TEST_F(StoreApply, AttachRebuildsTheStoreFromTheKeyboard) {
 
   Start();
 
-  const std::vector<WindowMessage> messages = {{msg::kOpen, code::kVer, 0, true},
-                                               {msg::kProfile, code::kProf, 0, true},
+  const std::vector<WindowMessage> messages = {{msg::kOpen, code::kVer, 0, false},
+                                               {msg::kProfile, code::kProf, 0, false},
                                                {msg::kOpen, code::kOpen, 0, false}};
   EXPECT_EQ(window.messages.Now(), messages);
   EXPECT_EQ(window.tray.Now(), std::vector<int>{kTrayPictureKeyboard});
-  EXPECT_EQ(TheAppState().presence, 1);
-  EXPECT_EQ(TheAppState().macroSpace, 64u * 128);
-  EXPECT_EQ(TheAppState().currentProfile, 1);
+  EXPECT_EQ(presence.Presence(), 1);
+  EXPECT_EQ(link.Values().macroSpace, 64u * 128);
+  EXPECT_EQ(link.Values().currentProfile, 1);
   const auto defaultInUse = KeyMapBytes(KeyboardDefaultKeyMap());
   EXPECT_EQ(std::vector<uint8_t>(defaultInUse.begin(), defaultInUse.end()), defaults);
   EXPECT_FALSE(window.modified);
@@ -182,7 +187,7 @@ TEST_F(StoreApply, TheMacroSpaceDecidesWhatIsWritten) {
     SetStateByte(11, c.spaceUnits);
     Detach();
     Attach();
-    ASSERT_EQ(TheAppState().macroSpace, c.spaceUnits * 128u);
+    ASSERT_EQ(link.Values().macroSpace, c.spaceUnits * 128u);
     const std::vector<uint8_t> areaBefore = MacroArea(64);
     const std::vector<uint8_t> mapBefore = KeyMapOf(0);
     {
@@ -256,9 +261,44 @@ TEST_F(StoreApply, AFailedCommandKeepsTheModifiedStateAndApplyCanBeRepeated) {
   EXPECT_FALSE(std::filesystem::exists(WorkingFilePath())) << "not created by a save";
 }
 
+// Apply off the window's thread: while the keyboard is written (slowed here by late
+// answers), another thread reads the store; the write is not over when it gets in.
+TEST_F(StoreApply, TheStoreIsFreeWhileTheKeyboardIsWritten) {
+  Start();
+  {
+    std::lock_guard lock(StoreLock());
+    RecordOf(1, kA) = Assign(AssignmentType::kKey, kB);
+  }
+  window.modified = true;
+  keyboard.Requests();
+  keyboard.InjectFault(ZURAZID_FAULT_LATE_ANSWER, 4, 120);
+  auto apply = std::async(std::launch::async, [&] { return ApplyChanges(context); });
+
+  std::vector<int> commands;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (commands.empty() && std::chrono::steady_clock::now() < deadline) {
+    for (const Report& r : keyboard.Requests()) commands.push_back(r[3]);
+    std::this_thread::yield();
+  }
+  ASSERT_FALSE(commands.empty()) << "the write never started";
+  auto reader = std::async(std::launch::async, [&] {
+    std::lock_guard lock(StoreLock());
+    return RecordOf(1, kA);
+  });
+  ASSERT_EQ(reader.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  EXPECT_EQ(reader.get(), Assign(AssignmentType::kKey, kB));
+  for (const Report& r : keyboard.Requests()) commands.push_back(r[3]);
+  EXPECT_EQ(std::count(commands.begin(), commands.end(), 2), 0)
+      << "the store lock was taken only after the group had ended";
+
+  ASSERT_EQ(apply.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  EXPECT_EQ(apply.get(), 1);
+  EXPECT_FALSE(window.modified);
+}
+
 TEST_F(StoreApply, WritingOnlyTheCurrentProfileNeedsToKnowIt) {
   Start();
-  TheAppState().currentProfile = -1;
+  link.Values().currentProfile = -1;
   keyboard.Requests();
   keyboard.InjectFault(ZURAZID_FAULT_STATUS_FE, 3, 0);
   EXPECT_EQ(WriteToKeyboard(context, false), 0);

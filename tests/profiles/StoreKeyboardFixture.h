@@ -27,6 +27,7 @@ class StoreKeyboardTest : public VirtualKeyboardTest {
   void Start() {
     link.StartPresenceRun(link.KeyboardCount());
     link.WaitForNotificationThreads();
+    window.HandlePosted();
   }
   void Detach() {
     keyboard.Detach();
@@ -37,8 +38,9 @@ class StoreKeyboardTest : public VirtualKeyboardTest {
     WaitForPresence();
   }
   void WaitForPresence() {
-    keyboard.WaitIdle(5000);
+    ASSERT_EQ(keyboard.WaitIdle(5000), 1);
     link.WaitForNotificationThreads();
+    window.HandlePosted();
   }
 
   std::vector<uint8_t> KeyMapOf(int profile) const {

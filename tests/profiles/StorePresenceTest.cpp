@@ -2,6 +2,10 @@
 // and restore against the keyboard.
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <future>
+#include <mutex>
+
 #include "StoreKeyboardFixture.h"
 #include "profiles/ProfileBackup.h"
 #include "profiles/ProfileFile.h"
@@ -18,24 +22,68 @@ class StorePresenceRuns : public StoreKeyboardTest {};
 TEST_F(StorePresenceRuns, DetachAndAttachAgain) {
   Start();
   Detach();
-  EXPECT_EQ(TheAppState().currentProfile, -1);
-  EXPECT_EQ(TheAppState().presence, 0);
+  EXPECT_EQ(link.Values().currentProfile, -1);
+  EXPECT_EQ(presence.Presence(), 0);
   EXPECT_EQ(window.hides, 1);
   Attach();
   const std::vector<WindowMessage> messages = {
-      {msg::kOpen, code::kVer, 0, true},   {msg::kProfile, code::kProf, 0, true},
-      {msg::kOpen, code::kOpen, 0, false}, {msg::kDetach, 0, 0, true},
-      {msg::kOpen, code::kVer, 0, true},   {msg::kProfile, code::kProf, 0, true}};
+      {msg::kOpen, code::kVer, 0, false},  {msg::kProfile, code::kProf, 0, false},
+      {msg::kOpen, code::kOpen, 0, false}, {msg::kDetach, 0, 0, false},
+      {msg::kOpen, code::kVer, 0, false},  {msg::kProfile, code::kProf, 0, false}};
   EXPECT_EQ(window.messages.Now(), messages) << "the window opens by itself once";
   EXPECT_EQ(window.tray.Now(), (std::vector<int>{141, 128, 141}));
-  EXPECT_EQ(TheAppState().presence, 1);
+  EXPECT_EQ(presence.Presence(), 1);
 
   presence.OnKeyboardPresence(1);
   EXPECT_EQ(window.messages.Now().size(), messages.size()) << "the same presence: nothing";
 }
 
+// A window whose thread is busy until it is told to go on, as a real window thread is while
+// it waits for the notification threads: a Send waits for it, a Post does not.
+class BusyWindow : public MainWindowLink {
+ public:
+  intptr_t Send(uint32_t message, uint32_t wParam, intptr_t lParam) override {
+    messages.Add({message, wParam, lParam, true});
+    std::unique_lock lock(mutex_);
+    free_.wait(lock, [&] { return isFree_; });
+    return 0;
+  }
+  void Post(uint32_t message, uint32_t wParam, intptr_t lParam) override {
+    messages.Add({message, wParam, lParam, false});
+  }
+  void GoOn() {
+    {
+      std::lock_guard lock(mutex_);
+      isFree_ = true;
+    }
+    free_.notify_all();
+  }
+  Recording<WindowMessage> messages;
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable free_;
+  bool isFree_ = false;
+};
+
+TEST_F(StorePresenceRuns, TheWindowThreadCanWaitForThePresenceRuns) {
+  BusyWindow busy;
+  StoreContext busyContext{store, snapshot, link, window, window, busy};
+  StorePresence runs(busyContext);
+  link.SetPresenceHandler(&runs);
+  link.StartPresenceRun(1);
+  link.StartPresenceRun(0);
+  auto waited = std::async(std::launch::async, [&] { link.WaitForNotificationThreads(); });
+  const bool ended = waited.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  busy.GoOn();  // whatever happened, nothing stays blocked
+  EXPECT_TRUE(ended) << "a presence run waited for the window's thread";
+  waited.wait();
+  for (const WindowMessage& m : busy.messages.Now()) EXPECT_FALSE(m.sent) << m.message;
+  EXPECT_EQ(busy.messages.Now().size(), 4u) << "VER, PROF, OPEN, then the detach";
+}
+
 TEST_F(StorePresenceRuns, NoOpeningWhenItWasSuppressed) {
-  TheAppState().autoOpenDone = true;
+  presence.SuppressAutoOpen();
   Start();
   for (const WindowMessage& m : window.messages.Now()) EXPECT_NE(m.wParam, code::kOpen);
 }
@@ -48,14 +96,14 @@ TEST_F(StorePresenceRuns, UnreadableDefaultMapAndStateBlockKeepWhatWasThere) {
   EXPECT_EQ(KeyboardDefaultKeyMap(), BuiltInDefaultKeyMap());
 
   Detach();
-  TheAppState().macroSpace = 1234;
+  link.Values().macroSpace = 1234;
   // The default map is read in seven chunks; then the state block read is refused.
   keyboard.InjectFault(ZURAZID_FAULT_NONE, 7, 0);
   keyboard.InjectFault(ZURAZID_FAULT_STATUS_FE, 3, 0);
   Attach();
-  EXPECT_EQ(TheAppState().macroSpace, 1234u);
+  EXPECT_EQ(link.Values().macroSpace, 1234u);
   EXPECT_NE(KeyboardDefaultKeyMap(), BuiltInDefaultKeyMap()) << "read this time";
-  EXPECT_EQ(TheAppState().presence, 1);
+  EXPECT_EQ(presence.Presence(), 1);
 }
 
 TEST_F(StorePresenceRuns, TrayWaitsForTheWindowsStart) {
@@ -63,7 +111,7 @@ TEST_F(StorePresenceRuns, TrayWaitsForTheWindowsStart) {
   StorePresence impatient(context, std::chrono::milliseconds(10));
   impatient.OnKeyboardPresence(1);
   EXPECT_TRUE(window.tray.Now().empty());
-  EXPECT_EQ(TheAppState().presence, 1);
+  EXPECT_EQ(impatient.Presence(), 1);
 }
 
 TEST_F(StorePresenceRuns, ABuildThatCannotReadEverythingLeavesTheFileWhole) {

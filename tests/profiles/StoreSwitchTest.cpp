@@ -108,7 +108,7 @@ TEST_F(StoreSwitch, Cases) {
     const std::vector<ShownPrompt> shown = window.prompts.Now();
     EXPECT_EQ(std::vector<ShownPrompt>(shown.begin() + shownBefore, shown.end()), c.prompts);
     EXPECT_EQ(StateByte(10), c.keyboardProfile);
-    EXPECT_EQ(TheAppState().currentProfile, c.keyboardProfile);
+    EXPECT_EQ(link.Values().currentProfile, c.keyboardProfile);
     {
       std::lock_guard lock(StoreLock());
       EXPECT_EQ(RecordOf(1, kA).type, c.editKept ? 2 : 0);
@@ -138,6 +138,19 @@ TEST_F(StoreSwitch, ASwitchAskedForWhileTheQuestionIsShowingChangesNothing) {
   EXPECT_EQ(inner, 1);
   EXPECT_EQ(window.prompts.Now().size(), 1u) << "one question";
   EXPECT_EQ(StateByte(10), 1) << "the answered switch wins";
+}
+
+// The caller (radeructl's "profile N") learns from the result whether the keyboard took it.
+TEST_F(StoreSwitch, AProfileTheKeyboardDidNotTakeIsReported) {
+  Start();
+  ASSERT_TRUE(SetCurrentProfile(link, 1));
+  keyboard.InjectFault(ZURAZID_FAULT_NONE, 1, 0);       // the state block is read
+  keyboard.InjectFault(ZURAZID_FAULT_STATUS_FE, 3, 0);  // its write is refused
+  EXPECT_EQ(SwitchProfile(context, 2), kSwitchNotTaken);
+  EXPECT_EQ(StateByte(10), 1);
+  EXPECT_EQ(link.Values().currentProfile, -1) << "unknown after a failed switch";
+  EXPECT_EQ(SwitchProfile(context, 2), kSwitchDone);
+  EXPECT_EQ(StateByte(10), 2);
 }
 
 TEST_F(StoreSwitch, TheProfileManagerRowFollowsASwitchWithoutChanges) {

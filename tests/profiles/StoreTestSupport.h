@@ -12,11 +12,11 @@
 #include "../device/RecordingFakes.h"
 #include "../support/TempDir.h"
 #include "app/AppPaths.h"
-#include "app/AppState.h"
 #include "keys/KeyMap.h"
 #include "platform/SettingsKey.h"
 #include "platform/TextCodec.h"
 #include "platform/UserPrompts.h"
+#include "profiles/LangText.h"
 #include "profiles/StoreContext.h"
 #include "profiles/StoreOperations.h"
 #include "profiles/StoreUi.h"
@@ -41,15 +41,8 @@ class StoreEnvironment {
     WriteFile(paths.skinFolder / "UserDengColor_3.userd", "[COLORS]\nK1=255,0,0\n");
 
     settings_.WriteDword(u"dwLanguageId", 0x0409);
-    AppState& state = TheAppState();
-    state.settingsKey = &settings_;
-    state.currentProfile = -1;
-    state.macroSpace = 0;
-    state.presence = 0;
-    state.autoOpenDone = false;
     SetKeyboardDefaultKeyMap(BuiltInDefaultKeyMap());
   }
-  ~StoreEnvironment() { TheAppState().settingsKey = nullptr; }
 
  private:
   static std::string LanguageFile() {
@@ -63,6 +56,7 @@ class StoreEnvironment {
   }
 
   MemorySettingsKey settings_;
+  LanguageSettingScope language_{settings_};
 };
 
 struct ShownPrompt {
@@ -73,7 +67,8 @@ struct ShownPrompt {
 };
 
 // The window side as the store sees it. It handles the PROF message and Apply the way the
-// main window does (ReloadStore, ApplyChanges) and records everything else.
+// main window does (ReloadStore, ApplyChanges) and records everything else. Posted messages
+// wait in a queue until the test, standing for the window's thread, handles them.
 class FakeWindow : public StoreUi, public UserPrompts, public MainWindowLink {
  public:
   StoreContext* context = nullptr;
@@ -127,7 +122,22 @@ class FakeWindow : public StoreUi, public UserPrompts, public MainWindowLink {
     return 0;
   }
   void Post(uint32_t message, uint32_t wParam, intptr_t lParam) override {
+    {
+      std::lock_guard lock(postedMutex_);
+      posted_.push_back({message, wParam, lParam, false});
+    }
     messages.Add({message, wParam, lParam, false});
+  }
+  // The window's thread handles what was posted so far, in order.
+  void HandlePosted() {
+    std::vector<WindowMessage> posted;
+    {
+      std::lock_guard lock(postedMutex_);
+      posted.swap(posted_);
+    }
+    for (const WindowMessage& m : posted) {
+      if (m.message == msg::kProfile && m.wParam == code::kProf) ReloadStore(*context, false);
+    }
   }
 
   std::vector<std::u16string> PromptTexts() {
@@ -135,6 +145,10 @@ class FakeWindow : public StoreUi, public UserPrompts, public MainWindowLink {
     for (const ShownPrompt& p : prompts.Now()) texts.push_back(p.text);
     return texts;
   }
+
+ private:
+  std::mutex postedMutex_;
+  std::vector<WindowMessage> posted_;
 };
 
 }  // namespace raderu::test

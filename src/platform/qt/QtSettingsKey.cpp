@@ -1,5 +1,6 @@
 #include "platform/qt/QtSettingsKey.h"
 
+#include "platform/qt/QtPath.h"
 #include "platform/qt/QtText.h"
 
 namespace raderu {
@@ -28,6 +29,14 @@ bool QtSettingsKey::WriteDword(std::u16string_view name, uint32_t value) {
   settings_->setValue(ToQString(name), static_cast<qulonglong>(value));
   settings_->sync();
   return settings_->status() == QSettings::NoError;
+}
+
+std::filesystem::path QtSettingsKey::StorageFile() const {
+#ifdef _WIN32
+  return {};  // the registry
+#else
+  return FromQPath(settings_->fileName());
+#endif
 }
 
 std::unique_ptr<QSettings> OpenApplicationSettings() {

@@ -9,11 +9,13 @@
 namespace raderu {
 
 // HKCU\Software\Dedaziz (Linux: $XDG_CONFIG_HOME/Dedaziz.conf): holds "dwLanguageId".
+// Like every QSettings object, one key must not be used by two threads at once.
 class QtSettingsKey final : public SettingsKey {
  public:
   QtSettingsKey();
   std::optional<uint32_t> ReadDword(std::u16string_view name) override;
   bool WriteDword(std::u16string_view name, uint32_t value) override;
+  std::filesystem::path StorageFile() const override;
 
  private:
   std::unique_ptr<QSettings> settings_;

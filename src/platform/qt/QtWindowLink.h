@@ -3,6 +3,7 @@
 // which always runs on the window's own thread.
 #include <QObject>
 #include <QPointer>
+#include <chrono>
 #include <functional>
 
 #include "platform/MainWindowLink.h"
@@ -13,10 +14,12 @@ class QtWindowLink final : public MainWindowLink {
  public:
   using Dispatch = std::function<intptr_t(uint32_t message, uint32_t wParam, intptr_t lParam)>;
 
-  QtWindowLink(QObject* window, Dispatch dispatch);
+  QtWindowLink(QObject* window, Dispatch dispatch,
+               std::chrono::milliseconds sendLimit = kSendLimit);
 
-  // On the window's thread a direct call; from another thread a blocking queued call, which
-  // needs the window's thread to be running its event loop. 0 when the window is gone.
+  // On the window's thread a direct call; from another thread the message is queued and the
+  // caller waits for the window's thread to handle it, at most sendLimit (then 0, and the
+  // message is still handled when its turn comes). 0 when the window is gone.
   intptr_t Send(uint32_t message, uint32_t wParam, intptr_t lParam) override;
   // Queued for the window's thread; dropped when the window is gone by then.
   void Post(uint32_t message, uint32_t wParam, intptr_t lParam) override;
@@ -24,6 +27,7 @@ class QtWindowLink final : public MainWindowLink {
  private:
   QPointer<QObject> window_;
   Dispatch dispatch_;
+  const std::chrono::milliseconds sendLimit_;
 };
 
 }  // namespace raderu

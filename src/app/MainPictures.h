@@ -1,0 +1,29 @@
+#pragma once
+// The pictures the main window shares with its panels, loaded once at start and kept for the
+// whole run: two sets of the four state surfaces (main_normal/over/down/disable.jpg), the
+// arrow sprite, the two colour-view key pictures and the ten progress pictures.
+#include <QPixmap>
+#include <QSize>
+#include <array>
+#include <filesystem>
+
+#include "skin/SkinPictures.h"
+
+namespace raderu {
+
+struct MainPictures {
+  StateSurfaces first;
+  // The second set is made from the same files as the first: it shares their pixels.
+  StateSurfaces second;
+  QPixmap arrow;
+  QPixmap colour0;
+  QPixmap colour1;
+  std::array<QPixmap, 10> progress;  // jdt1.bmp ... jdt10.bmp
+};
+
+// Decodes the pictures of `skinFolder` side by side on worker threads and turns them into
+// surfaces of the client size plus 100 pixels (the progress pictures keep their own size).
+// A picture that cannot be read leaves its surface unpainted (transparent).
+MainPictures LoadMainPictures(const std::filesystem::path& skinFolder, QSize clientSize);
+
+}  // namespace raderu
