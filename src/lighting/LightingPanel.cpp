@@ -41,11 +41,11 @@ const QColor kAutomaticColour(255, 255, 255);
 CLightingPanel::CLightingPanel(QWidget& window, LightingPanelHost& host, Lighting& lighting,
                                const CIniFile& skin, const std::filesystem::path& skinFolder)
     : QObject(&window),
-      window_(window),
       host_(host),
       lighting_(lighting),
       skin_(skin),
       preview_(std::make_unique<EffectPreview>()) {
+  FindKeyButtons();
   LoadPictures(skinFolder);
   for (const LightControl& control : kLightControls) MakeControl(window, skin, control);
   ShowPicture(light_id::kViewToggle, "dengup.bmp");

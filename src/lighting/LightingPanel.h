@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QPixmap>
 #include <QPointer>
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -139,8 +140,11 @@ class CLightingPanel : public QObject, public LightingView, public LightingHook 
   // The preview on the key buttons (LightingPanelView.cpp).
   void ShowPreviewColours(const PreviewFrame& frame);
   void ClearKeyLooksWhereShown();
+  // The key buttons by control id, looked up once: the preview reaches up to 114 of them at
+  // every tick.
+  void FindKeyButtons();
+  CPngButton* KeyButton(int controlId) const;
 
-  QWidget& window_;
   LightingPanelHost& host_;
   Lighting& lighting_;
   const CIniFile& skin_;
@@ -148,6 +152,8 @@ class CLightingPanel : public QObject, public LightingView, public LightingHook 
   std::map<std::string, QPixmap, std::less<>> pictures_;
   std::map<int, std::string> shownPicture_;
   std::unique_ptr<EffectPreview> preview_;
+  static constexpr int kFirstKeyButtonId = 1000;  // G1; the key buttons run to Fn, 1174
+  std::array<QPointer<CPngButton>, 175> keyButtons_{};
   // Layout list edits by the program itself are not the user's renames.
   bool fillingLayouts_ = false;
 };

@@ -16,7 +16,8 @@ class LightingPanelHost {
   // ---- Key buttons -------------------------------------------------------------------------
 
   // The key button of this control id: the 104 main keys, the nine G keys and Fn; nullptr
-  // for any other id.
+  // for any other id. The panel looks its buttons up once, when it is made: the keyboard
+  // panel exists before it and outlives it.
   virtual CPngButton* KeyButton(int controlId) = 0;
   // Colour frame off (colour 0, intensity 50) and chosen look off for every G key, main key
   // and Fn.

@@ -21,8 +21,22 @@ constexpr int kFrameIntensity = 50;
 
 // ---- Key buttons --------------------------------------------------------------------------
 
+void CLightingPanel::FindKeyButtons() {
+  auto find = [this](int controlId) {
+    keyButtons_[static_cast<size_t>(controlId - kFirstKeyButtonId)] = host_.KeyButton(controlId);
+  };
+  for (const KeySlotEntry& key : kKeySlotTable) find(key.controlId);
+  for (uint16_t gKey : kGKeyButtonIds) find(gKey);
+}
+
+CPngButton* CLightingPanel::KeyButton(int controlId) const {
+  const int index = controlId - kFirstKeyButtonId;
+  if (index < 0 || index >= static_cast<int>(keyButtons_.size())) return nullptr;
+  return keyButtons_[static_cast<size_t>(index)];
+}
+
 void CLightingPanel::SetKeyColourFrame(uint16_t controlId, uint32_t colour, bool on) {
-  if (CPngButton* button = host_.KeyButton(controlId)) {
+  if (CPngButton* button = KeyButton(controlId)) {
     button->SetColorFrame(ToQColor(colour), kFrameIntensity, on);
   }
 }
@@ -61,7 +75,7 @@ void CLightingPanel::PreviewTick() {
 
 void CLightingPanel::ShowPreviewColours(const PreviewFrame& frame) {
   for (const KeyButtonColour& key : frame.Colours()) {
-    CPngButton* button = host_.KeyButton(key.controlId);
+    CPngButton* button = KeyButton(key.controlId);
     if (button == nullptr) continue;
     const QColor colour = ToQColor(key.colour);
     if (button->ColorFrameOn() && button->ColorFrameColor() == colour) continue;
@@ -73,7 +87,7 @@ void CLightingPanel::ShowPreviewColours(const PreviewFrame& frame) {
 // buttons already plain are left alone.
 void CLightingPanel::ClearKeyLooksWhereShown() {
   auto clear = [this](int controlId) {
-    CPngButton* button = host_.KeyButton(controlId);
+    CPngButton* button = KeyButton(controlId);
     if (button == nullptr) return;
     if (button->ColorFrameOn()) button->SetColorFrame(QColor(0, 0, 0), kFrameIntensity, false);
     if (button->Chosen()) button->SetChosen(false);
