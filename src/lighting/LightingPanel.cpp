@@ -253,7 +253,13 @@ void CLightingPanel::ShowPicture(int id, std::string_view file) {
   }
 }
 
+// The captions, and the effect names once the keyboard has listed its effects.
 void CLightingPanel::OnLanguage() {
+  if (auto* list = ControlAs<QComboBox>(light_id::kEffectList); list && list->count() > 0) {
+    const int position = list->currentIndex();
+    lighting_.FillEffectList();
+    SelectEffectPosition(position);
+  }
   const int language = CurrentLanguageIndex();
   for (const LightControl& control : kLightControls) {
     if (control.kind != LightControlKind::kLabel) continue;

@@ -369,6 +369,31 @@ TEST_F(LightingPanelTest, TheUserEffectShowsThePaintedColoursOnTheKeys) {
   EXPECT_EQ(Button(kKeyAButton).ColorFrameColor(), QColor(250, 1, 2));
 }
 
+TEST_F(LightingPanelTest, TheLayoutListSelectsAndRenamesLayouts) {
+  EnterLightingView();
+  ChooseEffect(20);
+  auto* list = window->ControlAs<QComboBox>(1198);
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->count(), kLayoutCount);
+  keyboard.Requests();
+  list->setCurrentIndex(3);
+  emit list->activated(3);
+  const std::filesystem::path file = Paths().userColourPrefix.string() + "0.userd";
+  EXPECT_EQ(Utf16ToUtf8(ReadIniValue(file, u"PRESENTMODE", u"mode", u"")), "3");
+  const std::vector<std::string> sent = Sent();
+  EXPECT_EQ(std::count_if(sent.begin(), sent.end(),
+                          [](const std::string& r) { return r.rfind("17:", 0) == 0; }),
+            7);  // the layout's whole colour table
+
+  const QString before = list->itemText(3);
+  list->lineEdit()->end(false);
+  QTest::keyClicks(list->lineEdit(), "ab");
+  EXPECT_EQ(list->itemText(3), before + "ab");
+  EXPECT_EQ(list->lineEdit()->text(), before + "ab");
+  EXPECT_EQ(Utf16ToUtf8(ReadIniValue(file, u"MODENAME", u"3", u"")), (before + "ab").toStdString());
+  EXPECT_EQ(list->count(), kLayoutCount);
+}
+
 TEST_F(LightingPanelTest, AProfileSwitchWithUnappliedChangesAsksFirst) {
   for (const PromptAnswer choice : {PromptAnswer::kYes, PromptAnswer::kNo}) {
     SCOPED_TRACE(choice == PromptAnswer::kYes ? "Yes" : "No");
