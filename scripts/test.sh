@@ -3,7 +3,8 @@
 #   1. the program, tools and all tests (g++, warnings as errors), window tests offscreen
 #      and under Xvfb;
 #   2. the core tests again under AddressSanitizer + UndefinedBehaviorSanitizer;
-#   3. every libFuzzer target for a bounded time (FUZZ_SECONDS each, default 20).
+#   3. the core's threaded tests (label "threads") under ThreadSanitizer;
+#   4. every libFuzzer target for a bounded time (FUZZ_SECONDS each, default 20).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,6 +17,10 @@ xvfb-run -a -s "-screen 0 1600x1000x24" ctest --preset dev
 cmake --preset asan
 cmake --build --preset asan
 ctest --preset asan
+
+cmake --preset tsan
+cmake --build --preset tsan
+ctest --preset tsan
 
 cmake --preset fuzz
 cmake --build --preset fuzz

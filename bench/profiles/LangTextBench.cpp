@@ -1,4 +1,5 @@
-// One language-text lookup against an unchanged language file of about 40 KB.
+// One language-text lookup against an unchanged language file of about 40 KB, with a given
+// language and with the language choice read from an unchanged settings file.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -6,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "../../tests/support/FileSettingsKey.h"
 #include "app/AppPaths.h"
 #include "profiles/LangText.h"
 
@@ -35,6 +37,25 @@ void BM_GetLangText(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_GetLangText);
+
+// LangText as every key name and tooltip asks for it: the choice, then the text.
+void BM_LangTextWithChoice(benchmark::State& state) {
+  const auto dir = MakeLanguageFolder();
+  {
+    std::ofstream settings(dir / "Dedaziz.conf", std::ios::binary);
+    settings << "[Settings]\ndwLanguageId=1033\n";
+  }
+  test::FileSettingsKey key(dir / "Dedaziz.conf");
+  {
+    LanguageSettingScope language(key);
+    for (auto _ : state) {
+      benchmark::DoNotOptimize(LangText("TEXT_KEY_400"));
+    }
+    state.counters["settings_reads"] = static_cast<double>(key.reads());
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_LangTextWithChoice);
 
 }  // namespace
 }  // namespace raderu

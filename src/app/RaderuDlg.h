@@ -239,6 +239,7 @@ class CRaderuDlg : public CBaseDialog,
   void OnPreviewTick();
   void UpdatePreviewTimer();
   bool FilterKey(QObject* watched, QKeyEvent* event);
+  bool IsStoreInput(QObject* watched) const;
 
   // Commands (RaderuDlgCommands.cpp).
   void ShowAboutBox();

@@ -13,6 +13,7 @@
 #include "profiles/LangText.h"
 #include "profiles/StoreLocks.h"
 #include "profiles/StoreOperations.h"
+#include "skin/ControlId.h"
 #include "skin/PngButton.h"
 
 namespace raderu {
@@ -187,10 +188,45 @@ void CRaderuDlg::UpdatePreviewTimer() {
 }
 
 bool CRaderuDlg::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-    if (FilterKey(watched, static_cast<QKeyEvent*>(event))) return true;
+  switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+      if (FilterKey(watched, static_cast<QKeyEvent*>(event))) return true;
+      [[fallthrough]];
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+      if (applying_ && IsStoreInput(watched)) return true;
+      break;
+    default:
+      break;
   }
   return CBaseDialog::eventFilter(watched, event);
+}
+
+// The controls whose clicks change the profile store or start a write of it: the key
+// buttons, the profile and restore-defaults buttons, the profile manager, the menus, OK and
+// Apply. While Apply writes they take no input.
+bool CRaderuDlg::IsStoreInput(QObject* watched) const {
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (widget == nullptr || widget->window() != this) return false;
+  const int id = ControlIdOf(widget);
+  using namespace main_id;
+  switch (id) {
+    case kOk:
+    case kProfileManager:
+    case kApply:
+    case kMacro:
+    case kProfileMenu:
+    case kProfile1:
+    case kProfile1 + 1:
+    case kProfile1 + 2:
+    case kDefaults:
+    case kMenu:
+      return true;
+    default:
+      return panel_ != nullptr && panel_->Button(id) != nullptr;
+  }
 }
 
 // Enter and Escape do nothing in this window; the arrows are dropped while the effect list

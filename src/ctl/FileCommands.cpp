@@ -1,4 +1,6 @@
 // validate and dump: commands that read a profile file and never touch the keyboard.
+#include <unordered_map>
+
 #include "ctl/Commands.h"
 #include "ctl/ConsoleUi.h"
 #include "ctl/Describe.h"
@@ -11,6 +13,20 @@
 
 namespace raderu::ctl {
 namespace {
+
+// The names of the keys in macro events, each looked up once per dump: a file holds up to
+// 200,000 events but only a few hundred different keys.
+class EventKeyNames {
+ public:
+  const std::u16string& Of(KeyId key) {
+    auto it = names_.find(key);
+    if (it == names_.end()) it = names_.emplace(key, KeyName(key)).first;
+    return it->second;
+  }
+
+ private:
+  std::unordered_map<KeyId, std::u16string> names_;
+};
 
 std::string Text(int64_t number) {
   return std::to_string(number);
@@ -94,6 +110,7 @@ void DumpText(const CommandLine& line, const ProfileStore& store, Console& conso
   out += "Records whose type is not 0: " + Text(recordCount) + "\n" + records;
 
   out += "Macros: " + Text(store.Count()) + "\n";
+  EventKeyNames keyNames;
   for (size_t m = 0; m < store.Macros().size(); ++m) {
     const MacroRecord& macro = store.Macros()[m];
     const int events = ValidEventCount(macro);
@@ -102,8 +119,8 @@ void DumpText(const CommandLine& line, const ProfileStore& store, Console& conso
            Text(events) + (events == 1 ? " event\n" : " events\n");
     for (int e = 0; e < events; ++e) {
       const MacroEvent& event = macro.events[e];
-      out += "      " + Text(event.delayMs) + " ms, " + Utf16ToUtf8(KeyName(event.keyId)) + " (" +
-             Hex(event.keyId, 3) + "), " + std::string(MacroActionName(event.action)) + "\n";
+      out += "      " + Text(event.delayMs) + " ms, " + Utf16ToUtf8(keyNames.Of(event.keyId)) +
+             " (" + Hex(event.keyId, 3) + "), " + std::string(MacroActionName(event.action)) + "\n";
     }
   }
 
@@ -137,6 +154,7 @@ void DumpHeaderJson(const ProfileStore& store, JsonWriter& json) {
 
 void DumpMacrosJson(const ProfileStore& store, JsonWriter& json) {
   json.Key("macros").BeginArray();
+  EventKeyNames keyNames;
   for (const MacroRecord& macro : store.Macros()) {
     json.BeginObject()
         .Field("id", macro.macroId)
@@ -149,7 +167,7 @@ void DumpMacrosJson(const ProfileStore& store, JsonWriter& json) {
       json.BeginObject()
           .Field("delayMs", event.delayMs)
           .Field("keyId", event.keyId)
-          .Field("key", KeyName(event.keyId))
+          .Field("key", keyNames.Of(event.keyId))
           .Utf8Field("action", MacroActionName(event.action))
           .EndObject();
     }

@@ -18,7 +18,7 @@ class SettingsKey {
   virtual bool WriteDword(std::u16string_view name, uint32_t value) = 0;
   // The file the values are kept in, whose identity, size and times change with every
   // change of a value; empty when they are not kept in a file (then a reader that caches
-  // a value cannot tell when it changed and must read it each time).
+  // a value cannot tell when it changed and must read it each time). Fixed for the key's life.
   virtual std::filesystem::path StorageFile() const { return {}; }
 };
 

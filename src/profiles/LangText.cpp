@@ -11,7 +11,6 @@
 #include "platform/PrivateProfile.h"
 #include "platform/SettingsKey.h"
 #include "platform/TextCodec.h"
-#include "platform/TextFormat.h"
 
 namespace raderu {
 namespace {
@@ -65,8 +64,10 @@ uint32_t LookUpLocale(std::string_view name) {
 struct LanguageSetting {
   std::mutex mutex;  // guards everything below and every use of *key
   SettingsKey* key = nullptr;
+  std::filesystem::path keyFile;  // key->StorageFile(), asked once when the key is installed
   std::optional<uint32_t> cachedId;
-  FileStamp cachedStamp;  // of the key's file when cachedId was read; not racy
+  // The key's file when cachedId was read (not racy), or nothing when there was none yet.
+  std::optional<FileStamp> cachedStamp;
 };
 
 LanguageSetting& TheLanguageSetting() {
@@ -96,6 +97,7 @@ LanguageSettingScope::LanguageSettingScope(SettingsKey& key) {
   LanguageSetting& setting = TheLanguageSetting();
   std::lock_guard lock(setting.mutex);
   previous_ = std::exchange(setting.key, &key);
+  setting.keyFile = key.StorageFile();
   setting.cachedId.reset();
 }
 
@@ -103,6 +105,7 @@ LanguageSettingScope::~LanguageSettingScope() {
   LanguageSetting& setting = TheLanguageSetting();
   std::lock_guard lock(setting.mutex);
   setting.key = previous_;
+  setting.keyFile = previous_ ? previous_->StorageFile() : std::filesystem::path();
   setting.cachedId.reset();
 }
 
@@ -120,9 +123,11 @@ uint32_t LanguageIdOfIndex(int index) {
 }
 
 std::filesystem::path LanguageFilePath(int index) {
-  const std::u16string name =
-      FormatText(u"Lang%04X.ini", {static_cast<int64_t>(LanguageIdOfIndex(index))});
-  return Paths().exeFolder / Utf16ToUtf8(name);
+  // "Lang%04X.ini" of LanguageIdOfIndex(index), written out: this runs for every lookup.
+  constexpr std::array<const char*, 4> names = {"Lang0409.ini", "Lang0804.ini", "Lang0404.ini",
+                                                "Lang0000.ini"};
+  if (index < 0 || index > 3) index = 0;
+  return Paths().exeFolder / names[static_cast<size_t>(index)];
 }
 
 uint32_t LanguageIdFromLocaleName(std::string_view name) {
@@ -171,17 +176,18 @@ uint32_t MapSystemLanguage(uint32_t id) {
 uint32_t CurrentLanguageId() {
   LanguageSetting& setting = TheLanguageSetting();
   std::lock_guard lock(setting.mutex);
-  const std::filesystem::path file =
-      setting.key ? setting.key->StorageFile() : std::filesystem::path();
-  // Stamped before reading: a change made while it is read shows at the next lookup.
-  const std::optional<FileStamp> stamp = file.empty() ? std::nullopt : StampOf(file);
-  if (stamp && setting.cachedId && *stamp == setting.cachedStamp) return *setting.cachedId;
+  const std::filesystem::path& file = setting.keyFile;
+  const bool inFile = !file.empty();
+  // Stamped before reading: a change made while it is read shows at the next lookup. A file
+  // that is still missing still holds nothing (radeructl reads, and never writes, the key).
+  const std::optional<FileStamp> stamp = inFile ? StampOf(file) : std::nullopt;
+  if (inFile && setting.cachedId && stamp == setting.cachedStamp) return *setting.cachedId;
   bool wrote = false;
   const uint32_t id = ReadLanguageChoice(setting.key, wrote);
   // Our own write-back changed the file after the stamp: read once more next time.
-  if (stamp && !wrote && !IsRacy(*stamp)) {
+  if (inFile && !wrote && !(stamp && IsRacy(*stamp))) {
     setting.cachedId = id;
-    setting.cachedStamp = *stamp;
+    setting.cachedStamp = stamp;
   } else {
     setting.cachedId.reset();
   }

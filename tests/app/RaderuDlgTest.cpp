@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QMenu>
 #include <QSignalSpy>
+#include <algorithm>
 
 #include "MainWindowFixture.h"
 #include "keys/KeyCatalogue.h"
@@ -131,13 +132,25 @@ TEST_F(RaderuDlgTest, TheWindowKeepsAnimatingAndIgnoresStoreInputDuringASlowWrit
   ASSERT_NE(progress, nullptr);
   EXPECT_TRUE(progress->isVisible());
 
-  // A profile button pressed meanwhile changes nothing.
-  Button(main_id::kProfile1 + 1).click();
+  // A profile button pressed meanwhile changes nothing, nor does a key clicked in the colour
+  // view (it would flip the key's mark in the store).
+  Button(main_id::kSwitch).click();
+  ASSERT_TRUE(TheAppState().colourView.load());
+  QTest::mouseClick(&Button(main_id::kProfile1 + 1), Qt::LeftButton);
+  QTest::mouseClick(&Button(1058), Qt::LeftButton);
   window->ApplyCommand();  // a second Apply while one runs: nothing
   ASSERT_TRUE(QTest::qWaitFor([&] { return !window->Applying(); }, 30000));
   EXPECT_EQ(keyboard.Area(ZURAZID_AREA_DEVICE_STATE, kStateCurrentProfileByte, 1).at(0), 0);
   EXPECT_FALSE(window->IsModified());
   EXPECT_TRUE(QTest::qWaitFor([&] { return !progress->isVisible(); }, kWaitMs));
+  {
+    std::lock_guard lock(StoreLock());
+    EXPECT_EQ(session->Store().Block(0)[0].mark, 0u);  // key A's mark record
+  }
+  // Afterwards the same click flips it.
+  QTest::mouseClick(&Button(1058), Qt::LeftButton);
+  std::lock_guard lock(StoreLock());
+  EXPECT_EQ(session->Store().Block(0)[0].mark, 1u);
 }
 
 TEST_F(RaderuDlgTest, TrayPicturesFollowAttachActivityAndDetach) {
@@ -148,6 +161,20 @@ TEST_F(RaderuDlgTest, TrayPicturesFollowAttachActivityAndDetach) {
   ASSERT_EQ(keyboard.Detach(), 1);
   ASSERT_TRUE(QTest::qWaitFor([&] { return window->TrayPicture() == 128; }, kWaitMs));
   EXPECT_EQ(window->TrayPictures(), (std::vector<int>{128, 141, 142, 141, 128}));
+}
+
+TEST_F(RaderuDlgTest, TheKeyboardsLightingKeyReadsTheLightingBack) {
+  ASSERT_EQ(keyboard.SendConsumer(0x0401), 1);
+  // Timer 1051 reads the device state block (command 3) and the settings blocks (command 5).
+  std::vector<Report> requests;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        for (const Report& r : keyboard.Requests()) requests.push_back(r);
+        return std::count_if(requests.begin(), requests.end(),
+                             [](const Report& r) { return r[3] == 5; }) >= 3;
+      },
+      kWaitMs));
+  EXPECT_EQ(requests.front()[3], 3);
 }
 
 class OpenSubDialog : public KeyDialogRoute {
@@ -357,6 +384,24 @@ TEST_F(NoTrayTest, TheWindowOpensAtStartAndItsMenuHoldsTheTrayItems) {
   menu->actions().back()->trigger();
   finishedExit = true;
   EXPECT_EQ(finished.count(), 1);
+}
+
+}  // namespace
+}  // namespace raderu::test
+
+namespace raderu::test {
+namespace {
+
+TEST(RaderuDlgStartTest, WithoutTheDeviceLibraryTheStartEndsSilently) {
+  TempDir dir;
+  AppPaths paths = FormAppPaths(ExecutableFolder() / "Raderu");
+  FormUserPaths(paths, dir / "data");
+  paths.deviceLibraryPath = dir / "libZurazid.so";  // not there
+  AppSession session(paths, kTestTiming);
+  CRaderuDlg window(session);
+  EXPECT_FALSE(window.OnInitDialog());
+  EXPECT_FALSE(session.WindowBound());
+  EXPECT_FALSE(window.isVisible());
 }
 
 }  // namespace

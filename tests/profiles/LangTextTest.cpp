@@ -147,6 +147,20 @@ TEST_F(LanguageChoiceInFileTest, ReadOnceWhileTheFileIsUnchangedAndAgainAfterACh
   EXPECT_EQ(CurrentLanguageIndex(), 1);
 }
 
+// radeructl: a key it may not write, and no settings file yet.
+TEST_F(LanguageChoiceInFileTest, WithoutASettingsFileTheChoiceIsReadOnceUntilOneAppears) {
+  fileKey_.readOnly = true;
+  setenv("LANG", "zh_CN.UTF-8", 1);
+  EXPECT_EQ(CurrentLanguageId(), 0x0804u);
+  const int readsAfterFirst = fileKey_.reads();
+  EXPECT_EQ(CurrentLanguageId(), 0x0804u);
+  EXPECT_EQ(fileKey_.reads(), readsAfterFirst);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "Dedaziz.conf")) << "nothing written";
+
+  WriteFile(dir_ / "Dedaziz.conf", "[Settings]\ndwLanguageId=1028\n");
+  EXPECT_EQ(CurrentLanguageId(), 0x0404u);
+}
+
 TEST_F(LanguageChoiceInFileTest, FirstUseWritesTheSystemLanguageAndThenReadsItBack) {
   setenv("LANG", "zh_TW.UTF-8", 1);
   EXPECT_EQ(CurrentLanguageId(), 0x0404u);

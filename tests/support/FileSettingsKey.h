@@ -16,6 +16,8 @@ namespace raderu::test {
 class FileSettingsKey final : public SettingsKey {
  public:
   explicit FileSettingsKey(std::filesystem::path file) : file_(std::move(file)) {}
+  // Every write refused, as radeructl's key refuses them.
+  bool readOnly = false;
 
   std::optional<uint32_t> ReadDword(std::u16string_view name) override {
     Inside inside(*this);
@@ -28,6 +30,7 @@ class FileSettingsKey final : public SettingsKey {
   }
   bool WriteDword(std::u16string_view name, uint32_t value) override {
     Inside inside(*this);
+    if (readOnly) return false;
     return WriteIniString(file_, u"Settings", name, Utf8ToUtf16(std::to_string(value)));
   }
   std::filesystem::path StorageFile() const override { return file_; }
