@@ -3,7 +3,9 @@
 // read back with command 16, the profile buttons, restore defaults, the keyboard's lighting
 // key and the effect preview on the key buttons.
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <set>
 
 #include "../app/MainWindowFixture.h"
 #include "keys/KeyCatalogue.h"
@@ -15,7 +17,9 @@
 #include "profiles/SkinLayout.h"
 #include "profiles/StoreLocks.h"
 #include "skin/BitmapSlider.h"
+#include "skin/ControlId.h"
 #include "skin/SkinColorBtn.h"
+#include "skin/SkinPictures.h"
 
 namespace raderu::test {
 namespace {
@@ -157,6 +161,40 @@ TEST_F(LightingPanelTest, EachEffectShowsItsControlsOnlyInTheLightingView) {
     ChooseEffect(c.effect);
     EXPECT_EQ(VisibleEffectControls(), c.visible) << "effect " << c.effect;
     EXPECT_EQ(session->LightingModel().State().effect, c.effect);
+  }
+}
+
+TEST_F(LightingPanelTest, EveryControlStandsAtItsRecordWithItsCaption) {
+  std::set<int> ids;
+  for (const LightControl& control : kLightControls) {
+    SCOPED_TRACE(Utf16ToUtf8(control.layoutKey));
+    EXPECT_TRUE(ids.insert(control.id).second);
+    QWidget* widget = window->Control(control.id);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(ControlIdOf(widget), control.id);
+    // The direction controls stand where the effect of the last read-back puts them.
+    const DirectionLayoutKeys direction = DirectionLayoutFor(Model().State().effect);
+    std::u16string_view key = control.layoutKey;
+    if (control.id == 1148) key = direction.caption;
+    if (control.id == 1149) key = direction.left;
+    if (control.id == 1150) key = direction.right;
+    const SkinButtonInfo info = ReadSkinButtonInfo(window->SkinFile(), u"BUTTONINFO", key);
+    EXPECT_EQ(widget->pos(), QPoint(info.x, info.y));
+    if (control.kind == LightControlKind::kSlider) {
+      EXPECT_EQ(widget->size(), window->ControlAs<CBitmapSlider>(control.id)->Picture().size());
+      EXPECT_FALSE(window->ControlAs<CBitmapSlider>(control.id)->Picture().isNull());
+    } else {
+      EXPECT_EQ(widget->size(), QSize(info.w, info.h));
+    }
+    if (control.kind == LightControlKind::kLabel) {
+      EXPECT_EQ(window->ControlAs<QLabel>(control.id)->text().toStdU16String(),
+                GetLightText(control.textKey, CurrentLanguageIndex()));
+      EXPECT_NE(window->ControlAs<QLabel>(control.id)->text(), QStringLiteral("#Error"));
+    }
+  }
+  // Every picture of the panel is in the skin.
+  for (const char* picture : {"dengup.bmp", "lanok.bmp", "kuosandown.bmp", "10.bmp"}) {
+    EXPECT_FALSE(LoadSkinPicture(window->SkinFolder() / picture).isNull()) << picture;
   }
 }
 
@@ -421,6 +459,37 @@ TEST_F(LightingPanelTest, AProfileSwitchWithUnappliedChangesAsksFirst) {
   }
 }
 
+// Apply's write group must not enclose lighting writes or the read-back's reads: while it
+// runs the lighting controls are ignored and the keyboard's lighting key waits for its end.
+TEST_F(LightingPanelTest, LightingWaitsWhileApplyWritesTheKeyboard) {
+  EnterLightingView();
+  RemapAToB();
+  ASSERT_EQ(keyboard.InjectFault(ZURAZID_FAULT_LATE_ANSWER, 40, 40), 1);
+  window->ApplyCommand();
+  ASSERT_TRUE(window->Applying());
+  const bool multicolour = Model().State().multicolour;
+  Button(1156).click();
+  EXPECT_EQ(Model().State().multicolour, multicolour);
+  EXPECT_EQ(Panel().PictureOf(1156), multicolour ? "sjsdown.bmp" : "sjsup.bmp");
+  const std::vector<uint8_t> block = {5};
+  ASSERT_EQ(keyboard.WriteArea(ZURAZID_AREA_SETTINGS, 0, block.data(), 1), 1);
+  ASSERT_EQ(keyboard.SendConsumer(0x0401), 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window->Applying(); }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Model().State().effect == 5; }, kWaitMs));
+  // Every group the keyboard saw was whole: no command 1 before the previous command 2.
+  bool open = false;
+  for (const std::string& request : Sent()) {
+    if (request == "1") {
+      EXPECT_FALSE(open) << "a group inside a group";
+      open = true;
+    } else if (request == "2") {
+      open = false;
+    } else if (request.rfind("6:", 0) == 0) {
+      ADD_FAILURE() << "a lighting write: " << request;
+    }
+  }
+}
+
 TEST_F(LightingPanelTest, TheKeyboardsLightingKeyReadsTheLightingBack) {
   EnterLightingView();
   const std::vector<uint8_t> block = {5, 1, 3};
@@ -496,6 +565,11 @@ TEST_F(LightingPanelTest, ThePreviewTimerFollowsTheViewToggle) {
   Button(1167).click();
   EXPECT_FALSE(window->PreviewTimerActive());
   EXPECT_FALSE(Button(kKeyAButton).ColorFrameOn());
+  // Hidden, the timer stands still even in the lighting view.
+  Button(1167).click();
+  ASSERT_TRUE(window->PreviewTimerActive());
+  window->hide();
+  EXPECT_FALSE(window->PreviewTimerActive());
 }
 
 }  // namespace
