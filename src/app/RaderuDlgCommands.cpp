@@ -140,14 +140,7 @@ void CRaderuDlg::OpenLink() {
 // back to the key view) first, then the switch of the keyboard's profile.
 void CRaderuDlg::OnProfileButton(int profile) {
   if (!StoreInputAllowed()) return;
-  if (lightingPanel_) {
-    lightingPanel_->OnProfileButton(profile);
-  } else {
-    Lighting& lighting = session_.LightingModel();
-    lighting.SetEditedProfile(profile);
-    lighting.LoadLightingFromDevice(LightingReadBack::kRefresh);
-    if (lighting_) lighting_->RefreshLightingPanel();
-  }
+  lightingPanel_->OnProfileButton(profile);
   ratePanel_->RefreshReportRate();
   if (GetCurrentProfile(session_.Link()) == profile) return;
   if (SwitchProfile(session_.Context(), profile) != kSwitchDone) return;

@@ -34,7 +34,8 @@ class LightingPanelHost {
   // it cannot be known.
   virtual int KeyboardProfile() = 0;
   // The profile store's selection of an onboard profile, with its question when changes are
-  // unapplied (Yes applies first, No drops them). 1 done, 0 refused.
+  // unapplied (Yes applies first, No drops them): SwitchProfile's kSwitchDone,
+  // kSwitchRefused or kSwitchNotTaken.
   virtual int SelectKeyboardProfile(int profile) = 0;
   // The lighting view was switched on or off: the effect preview's timer follows it.
   virtual void LightingViewChanged() = 0;

@@ -8,6 +8,7 @@
 #include "lighting/LightingColour.h"
 #include "lighting/LightingPanel.h"
 #include "lighting/LightingPanelHost.h"
+#include "profiles/StoreOperations.h"
 #include "skin/BitmapSlider.h"
 #include "skin/SkinColorBtn.h"
 #include "skin/SkinPlacing.h"
@@ -159,7 +160,7 @@ void CLightingPanel::OnViewToggle() {
   } else {
     // Entering the lighting view selects the keyboard's current profile again, which asks
     // about unapplied key changes; refused, the view stays off.
-    if (host_.SelectKeyboardProfile(host_.KeyboardProfile()) != 1) return;
+    if (host_.SelectKeyboardProfile(host_.KeyboardProfile()) == kSwitchRefused) return;
     lighting_.SetLightingView(true);
     ShowPicture(light_id::kViewToggle, "dengdown.bmp");
     host_.ClearKeyLooks();
