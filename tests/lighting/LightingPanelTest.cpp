@@ -432,6 +432,27 @@ TEST_F(LightingPanelTest, TheLayoutListSelectsAndRenamesLayouts) {
   EXPECT_EQ(list->count(), kLayoutCount);
 }
 
+// A key setting dialog that stays open.
+class OpenKeyDialog : public KeyDialogRoute {
+ public:
+  bool IsOpen() const override { return true; }
+  void Close() override {}
+  void OpenForKey(int) override {}
+  void OnLanguage(int) override {}
+};
+
+TEST_F(LightingPanelTest, TheLightingViewStaysOffWhenTheProfileSelectionIsRefused) {
+  OpenKeyDialog dialog;
+  window->SetKeyDialogRoute(&dialog);
+  Button(1167).click();
+  EXPECT_EQ(prompts, (std::vector<std::u16string>{LangText("PROFILE_SEELCT_PROMPT2")}));
+  EXPECT_FALSE(Panel().IsLightingView());
+  EXPECT_EQ(Panel().PictureOf(1167), "dengup.bmp");
+  EXPECT_NE(DengCheck(), "1");
+  EXPECT_TRUE(VisibleEffectControls().empty());
+  window->SetKeyDialogRoute(nullptr);
+}
+
 TEST_F(LightingPanelTest, AProfileSwitchWithUnappliedChangesAsksFirst) {
   for (const PromptAnswer choice : {PromptAnswer::kYes, PromptAnswer::kNo}) {
     SCOPED_TRACE(choice == PromptAnswer::kYes ? "Yes" : "No");
