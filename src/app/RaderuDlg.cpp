@@ -103,7 +103,6 @@ bool CRaderuDlg::OnInitDialog() {
       ToQString(SkinFile().GetString(u"SCREEN", u"Link", Utf8ToUtf16(kDefaultLink)).value_or(u""));
   PlacePanels();
   PlaceControls();
-  // The lighting panel sets itself up through SetLightingHook.
 
   // 11. The per-user folder (its paths were formed with the others at start-up).
   if (!EnsureUserFolder()) qCDebug(lcStart) << "per-user folder cannot be made";
@@ -191,7 +190,7 @@ void CRaderuDlg::PlaceControls() {
 }
 
 // The key buttons first (the layer buttons' ApplyFlip reaches F1-F4 and D1-D6), then the
-// report-rate buttons with the lock indicators.
+// report-rate buttons with the lock indicators, then the lighting panel.
 void CRaderuDlg::PlacePanels() {
   panel_ = std::make_unique<CKeyboardPanel>(
       *this, *this, SkinFile(),
@@ -201,6 +200,7 @@ void CRaderuDlg::PlacePanels() {
   ratePanel_ = std::make_unique<CReportRatePanel>(*this, session_.LightingModel(), SkinFile(),
                                                   pictures_.first, lockLeds_.get());
   for (const auto& [id, control] : ratePanel_->Controls()) AddControl(id, control);
+  PlaceLightingPanel();
 }
 
 void CRaderuDlg::PlaceProgressPicture() {

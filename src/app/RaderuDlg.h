@@ -28,6 +28,8 @@
 #include "device/DeviceNotifications.h"
 #include "keys/KeyPanelHost.h"
 #include "keys/KeyboardPanel.h"
+#include "lighting/LightingPanel.h"
+#include "lighting/LightingPanelHost.h"
 #include "lighting/LightingView.h"
 #include "lighting/ReportRatePanel.h"
 #include "platform/LockLeds.h"
@@ -95,7 +97,8 @@ class CRaderuDlg : public CBaseDialog,
                    public DeviceNotificationSink,
                    public UserPrompts,
                    public KeyPanelHost,
-                   public LightingView {
+                   public LightingView,
+                   public LightingPanelHost {
   Q_OBJECT
 
  public:
@@ -157,6 +160,7 @@ class CRaderuDlg : public CBaseDialog,
   const MainPictures& Pictures() const { return pictures_; }
   CKeyboardPanel* KeyboardPanel() const { return panel_.get(); }
   CReportRatePanel* ReportRatePanel() const { return ratePanel_.get(); }
+  CLightingPanel* LightingPanel() const { return lightingPanel_.get(); }
   // What the lock indicators follow (the desktop's lock states unless set before the start);
   // it outlives the panels.
   void SetLockLedSource(std::unique_ptr<LockLedSource> source) { lockLeds_ = std::move(source); }
@@ -197,8 +201,16 @@ class CRaderuDlg : public CBaseDialog,
   void PaintKey(int controlId) override;
   UserPrompts& Prompts() override { return *this; }
 
-  // ---- LightingView: the effect list (1146) until the lighting panel takes it over ---------
+  // ---- LightingView: until the lighting panel takes it over; LightingPanelHost -----------
+  // (RaderuDlgLighting.cpp)
   void ClearKeyLooks() override;
+  CPngButton* KeyButton(int controlId) override;
+  void ShowKeyAssignments() override;
+  void ShowReportRate() override;
+  int KeyboardProfile() override;
+  int SelectKeyboardProfile(int profile) override;
+  void LightingViewChanged() override;
+  bool KeyboardBusy() override { return applying_; }
 
  signals:
   // The keyboard write of Apply has ended (on the window's thread).
@@ -217,6 +229,7 @@ class CRaderuDlg : public CBaseDialog,
   void LoadPictures();
   void PlaceControls();
   void PlacePanels();
+  void PlaceLightingPanel();
   CPngButton* AddButton(int id, const char16_t* layoutKey, const char* tooltipKey = nullptr);
   void PlaceProgressPicture();
 
@@ -272,6 +285,7 @@ class CRaderuDlg : public CBaseDialog,
   std::unique_ptr<LockLedSource> lockLeds_;
   std::unique_ptr<CKeyboardPanel> panel_;
   std::unique_ptr<CReportRatePanel> ratePanel_;
+  std::unique_ptr<CLightingPanel> lightingPanel_;
   QString linkAddress_;
 
   // Seams (not owned).

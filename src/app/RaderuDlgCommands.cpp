@@ -136,14 +136,11 @@ void CRaderuDlg::OpenLink() {
   if (!linkAddress_.isEmpty()) QDesktopServices::openUrl(QUrl(linkAddress_));
 }
 
-// The key side of a profile button; the lighting side (edited profile, read-back, panel)
-// goes first, as the lighting panel does it.
+// A profile button: the lighting panel's side (edited profile, read-back, layouts, panel,
+// back to the key view) first, then the switch of the keyboard's profile.
 void CRaderuDlg::OnProfileButton(int profile) {
   if (!StoreInputAllowed()) return;
-  Lighting& lighting = session_.LightingModel();
-  lighting.SetEditedProfile(profile);
-  lighting.LoadLightingFromDevice(LightingReadBack::kRefresh);
-  if (lighting_) lighting_->RefreshLightingPanel();
+  lightingPanel_->OnProfileButton(profile);
   ratePanel_->RefreshReportRate();
   if (GetCurrentProfile(session_.Link()) == profile) return;
   if (SwitchProfile(session_.Context(), profile) != kSwitchDone) return;

@@ -155,6 +155,11 @@ void CRaderuDlg::OnProgressTick() {
 }
 
 void CRaderuDlg::OnLightingReadBack() {
+  // Apply's write group must not enclose the read-back's group: it waits for the write.
+  if (applying_) {
+    readBackTimer_.start(50);
+    return;
+  }
   session_.LightingModel().LoadLightingFromDevice(LightingReadBack::kRefresh);
   if (lighting_) lighting_->RefreshLightingPanel();
   ratePanel_->RefreshReportRate();

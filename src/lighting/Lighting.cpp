@@ -19,8 +19,13 @@ LightingView& SilentView() {
 
 }  // namespace
 
-Lighting::Lighting(CDeviceLink& link, LightingView* view)
-    : link_(link), view_(view != nullptr ? view : &SilentView()) {}
+Lighting::Lighting(CDeviceLink& link, LightingView* view) : link_(link) {
+  SetView(view);
+}
+
+void Lighting::SetView(LightingView* view) {
+  view_ = view != nullptr ? view : &SilentView();
+}
 
 bool Lighting::SetEditedProfile(int profile) {
   if (profile < 0 || profile >= kLightingProfileCount) return false;

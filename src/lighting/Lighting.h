@@ -42,6 +42,10 @@ class Lighting {
   const LightingImage& Image() const { return image_; }
   const KeyColorTable& KeyColours() const { return keyColours_; }
 
+  // From now on the model shows itself through `view` (nullptr: nothing is shown). The main
+  // window's lighting panel takes this over once it exists.
+  void SetView(LightingView* view);
+
   // The profile shown and edited in the main window (0-2; others are refused).
   bool SetEditedProfile(int profile);
   // The lighting view toggle: the model takes the choice and "wskb.ini" keeps it as

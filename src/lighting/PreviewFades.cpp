@@ -116,7 +116,7 @@ void EffectPreview::StepScript(const PreviewInput& input, PreviewFrame& frame) {
       }
       for (int i = 0; i < kScriptStepSlots[n].count; ++i) {
         scriptHue_ += 11;
-        LightScriptKey(kScriptStepSlots[n].slots[i], input.multicolour);
+        LightScriptKey(kScriptStepSlots[n].keySlots[i], input.multicolour);
       }
       if (++n == kScriptStepCount) {
         scriptState_ = 1;

@@ -186,7 +186,7 @@ constexpr uint8_t PreviewSlotOf(uint16_t controlId) {
 
 struct SlotGroup {
   uint8_t count;
-  std::array<uint8_t, 6> slots;
+  std::array<uint8_t, 6> keySlots;  // not "slots": Qt reserves the word
 };
 
 inline constexpr std::array<SlotGroup, 20> kScriptStepSlots = [] {
@@ -194,7 +194,7 @@ inline constexpr std::array<SlotGroup, 20> kScriptStepSlots = [] {
   for (int n = 0; n < 20; ++n) {
     steps[n].count = kScriptSteps[n].count;
     for (int i = 0; i < kScriptSteps[n].count; ++i) {
-      steps[n].slots[i] = PreviewSlotOf(kScriptSteps[n].keys[i]);
+      steps[n].keySlots[i] = PreviewSlotOf(kScriptSteps[n].keys[i]);
     }
   }
   return steps;
@@ -210,9 +210,9 @@ inline constexpr std::array<std::array<uint8_t, 2>, 16> kScriptPairSlots = [] {
 
 constexpr bool ScriptTablesResolve() {
   for (const SlotGroup& step : kScriptStepSlots) {
-    if (step.count > step.slots.size()) return false;
+    if (step.count > step.keySlots.size()) return false;
     for (int i = 0; i < step.count; ++i) {
-      if (step.slots[i] == kNoKey) return false;
+      if (step.keySlots[i] == kNoKey) return false;
     }
   }
   for (const auto& pair : kScriptPairSlots) {

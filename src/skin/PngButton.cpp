@@ -176,11 +176,15 @@ void CPngButton::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const Look look = CurrentLook();
   if (frameOn_) {
-    QPen pen(frameColor_, 2);
-    pen.setJoinStyle(Qt::MiterJoin);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRect(1, 1, width() - 2, height() - 2));
+    // The 2-pixel outline of the rectangle (1, 1)-(width - 1, height - 1), as four filled
+    // strips: the effect preview redraws up to 114 frames every 50 ms, and a stroked pen
+    // costs several times as much.
+    const int w = width();
+    const int h = height();
+    painter.fillRect(0, 0, w, 2, frameColor_);
+    painter.fillRect(0, h - 2, w, 2, frameColor_);
+    painter.fillRect(0, 2, 2, h - 4, frameColor_);
+    painter.fillRect(w - 2, 2, 2, h - 4, frameColor_);
   } else {
     const QPixmap& source = PictureOf(look);
     if (!source.isNull()) {

@@ -1,0 +1,151 @@
+// The lighting panel of the built program on a real X display (Xvfb in CI), used as a person
+// uses it: xdotool clicks the lighting toggle, the brightness slider and the multicolour
+// toggle at their layout rectangles; radeructl then reads what the virtual keyboard holds.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+#include <filesystem>
+
+#include "../support/TempDir.h"
+#include "platform/ExeFolder.h"
+#include "profiles/IniFile.h"
+#include "profiles/SkinLayout.h"
+
+namespace raderu {
+namespace {
+
+constexpr int kWaitMs = 20000;
+
+QByteArray RunTool(const QString& program, const QStringList& arguments,
+                   const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+  QProcess process;
+  process.setProcessEnvironment(env);
+  process.start(program, arguments);
+  if (!process.waitForFinished(kWaitMs) || process.exitCode() != 0) {
+    ADD_FAILURE() << program.toStdString() << " " << arguments.join(' ').toStdString() << ": "
+                  << process.readAllStandardError().toStdString();
+    return {};
+  }
+  return process.readAllStandardOutput();
+}
+
+class LightingPanelX11Test : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
+      GTEST_SKIP() << "needs an X server";
+    }
+    const std::filesystem::path bin = ExecutableFolder();
+    // A program folder of its own, so that the instance search meets no other copy.
+    exeName = "Raderu-" + program.path().filename().string().substr(12);
+    std::filesystem::copy_file(bin / "Raderu", program / exeName);
+    for (const char* name :
+         {"Skins", "libZurazid.so", "Lang0409.ini", "Lang0804.ini", "Lang0404.ini"}) {
+      std::filesystem::create_symlink(bin / name, program / name);
+    }
+    for (const char* folder : {"run", "config", "data"})
+      std::filesystem::create_directory(home / folder);
+    std::filesystem::permissions(home / "run", std::filesystem::perms::owner_all);
+    image = home / "keyboard.img";
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString((home / "run").string()));
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString((home / "config").string()));
+    env.insert("XDG_DATA_HOME", QString::fromStdString((home / "data").string()));
+    env.insert("ZURAZID_VIRTUAL", QString::fromStdString(image.string()));
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("LANG", "en_US.UTF-8");
+    env.insert("QT_LOGGING_RULES", "raderu.start.debug=true");
+  }
+
+  void TearDown() override {
+    if (raderu.state() != QProcess::NotRunning) {
+      raderu.kill();
+      raderu.waitForFinished(kWaitMs);
+    }
+  }
+
+  QJsonObject Lighting() {
+    return QJsonDocument::fromJson(
+               RunTool(QString::fromStdString((ExecutableFolder() / "radeructl").string()),
+                       {"--virtual", QString::fromStdString(image.string()), "--json", "lighting"},
+                       env))
+        .object();
+  }
+
+  bool WaitForLog(const QString& text) {
+    return QTest::qWaitFor(
+        [&] {
+          log += QString::fromLocal8Bit(raderu.readAllStandardError());
+          return log.contains(text);
+        },
+        kWaitMs);
+  }
+
+  // A point of a control's layout rectangle on the screen, `dx` pixels from its left edge
+  // (the centre when negative).
+  QPoint PointOf(const char16_t* layoutKey, int dx = -1) const {
+    const CIniFile skin(ExecutableFolder() / "Skins" / "Main.ini");
+    const SkinButtonInfo info = ReadSkinButtonInfo(skin, u"BUTTONINFO", layoutKey);
+    return windowAt + QPoint(info.x + (dx < 0 ? info.w / 2 : dx), info.y + info.h / 2);
+  }
+
+  void Click(QPoint at) {
+    RunTool("xdotool",
+            {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+  }
+
+  test::TempDir program, home;
+  std::string exeName;
+  std::filesystem::path image;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  QProcess raderu;
+  QString log;
+  QPoint windowAt;
+};
+
+TEST_F(LightingPanelX11Test, ClicksOnTheLightingControlsReachTheKeyboard) {
+  raderu.setProcessEnvironment(env);
+  raderu.start(QString::fromStdString((program / exeName).string()), {});
+  ASSERT_TRUE(raderu.waitForStarted(kWaitMs));
+  ASSERT_TRUE(WaitForLog("PROF handled"));
+  ASSERT_TRUE(WaitForLog("OPEN handled; visible: true"));
+  const QRegularExpressionMatch at =
+      QRegularExpression("OPEN handled; visible: true at (-?\\d+) (-?\\d+)").match(log);
+  ASSERT_TRUE(at.hasMatch()) << log.toStdString();
+  windowAt = QPoint(at.captured(1).toInt(), at.captured(2).toInt());
+  // Profile 0 of the factory keyboard: effect 1, brightness 4, multicolour on.
+
+  Click(PointOf(u"CONTROL_DengStaPic"));
+  const std::filesystem::path settings = home / "data" / "Dedaziz" / "wskb.ini";
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        const CIniFile ini(settings);
+        return ini.GetString(u"KEYCOLOR", u"DengCheck", u"").value_or(u"") == u"1";
+      },
+      kWaitMs));
+  Click(PointOf(u"CONTROL_LightSlider", 1));  // the slider's left end: brightness 0
+  Click(PointOf(u"CONTROL_HXsjsStaPic"));     // group A's multicolour toggle: off
+
+  // The close button ends the program; the keyboard's memory holds the lighting.
+  Click(PointOf(u"CONTROL_CLOSE"));
+  ASSERT_TRUE(raderu.waitForFinished(kWaitMs));
+  const QJsonObject lighting = Lighting();
+  EXPECT_EQ(lighting.value("effect").toInt(), 1);
+  EXPECT_EQ(lighting.value("brightness").toInt(), 0);
+  EXPECT_FALSE(lighting.value("multicolour").toBool(true));
+}
+
+}  // namespace
+}  // namespace raderu
+
+int main(int argc, char** argv) {
+  // Without an X server the test skips instead of failing to start.
+  if (qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
