@@ -62,7 +62,7 @@ TEST_F(CtlTest, WithoutTheDeviceLibraryTheCodeIsThree) {
 TEST_F(CtlTest, AnImageThatIsNotAKeyboardLeavesTheLibraryUnready) {
   WriteFile(Image(), "not an image");
   const ChildResult r = RunVirtual({"lighting"});
-  EXPECT_EQ(r.exitCode, 3);
+  EXPECT_EQ(r.exitCode, 3) << r.errors;
   EXPECT_TRUE(Holds(r.errors, ": the device library is not ready (Init failed)\n")) << r.errors;
   EXPECT_EQ(ReadFile(Image()), "not an image");
 }

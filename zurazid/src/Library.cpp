@@ -54,7 +54,9 @@ int32_t InitLibrary() {
   if (image != nullptr && *image != '\0') {
     state.virtualKeyboard = OpenVirtualKeyboard(image);
     state.backend = state.virtualKeyboard;
-    state.virtualImage = image;
+    // Kept only with a keyboard: after a failed Init the program unloads the library, and
+    // the name must not stay behind as an allocation nobody holds.
+    if (state.backend) state.virtualImage = image;
   } else if (auto transport = hid::MakeHidapiTransport()) {
     state.backend = std::make_shared<hid::HidBackend>(std::move(transport));
   }
@@ -68,6 +70,7 @@ int32_t EndLibrary() {
     std::lock_guard lock(state.mutex);
     backend.swap(state.backend);
     state.virtualKeyboard.reset();
+    std::string().swap(state.virtualImage);
   }
   if (backend) backend->Shutdown();
   return 1;
