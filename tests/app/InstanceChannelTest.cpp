@@ -182,6 +182,34 @@ TEST_F(InstanceChannelTest, MessagesBeforeTheHandlerWaitForIt) {
   EXPECT_EQ(handled.size(), 1u);
 }
 
+// A window that takes longer to start than a silent peer may stay connected: the message
+// that waits for it is not dropped with the silent peers.
+TEST_F(InstanceChannelTest, AMessageWaitingForASlowStartOutlastsTheIdleLimit) {
+  InstanceServer server;
+  ASSERT_EQ(server.Listen(path), InstanceServer::ListenResult::kListening);
+  std::atomic<int> outcome{-1};
+  std::thread later([&] {
+    auto connection = ConnectToInstance(path, 2000);
+    outcome = connection && SignalInstance(*connection, CurrentProcessId(), false,
+                                           InstanceServer::kIdleConnectionMs * 4)
+                  ? 1
+                  : 0;
+  });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.OpenConnections() == 1; }, 3000));
+  // The time running out is what is tested here: the idle limit passes while the server
+  // goes on handling its events.
+  QTest::qWait(InstanceServer::kIdleConnectionMs + 500);
+  EXPECT_EQ(server.OpenConnections(), 1);
+  server.SetHandler([this](uint32_t message, uint32_t wParam) {
+    handled.push_back({message, wParam});
+    return intptr_t{7};
+  });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return outcome != -1; }, 5000));
+  later.join();
+  EXPECT_EQ(outcome, 1);
+  EXPECT_EQ(handled.size(), 1u);
+}
+
 TEST_F(InstanceChannelTest, NoReplyIsNotADeliveredMessage) {
   // A server of this process that takes the message and never answers.
   const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);

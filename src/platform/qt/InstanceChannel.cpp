@@ -198,7 +198,11 @@ void InstanceServer::Adopt(int fd) {
   });
   connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
   connect(socket, &QLocalSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
+  // A connection that has not sent its message in time is dropped. One whose message waits
+  // for the window's handler (the window is still starting) stays: its sender gives up on
+  // its own, and the connections are bounded anyway.
   QTimer::singleShot(kIdleConnectionMs, socket, [socket] {
+    if (socket->bytesAvailable() >= static_cast<qint64>(kInstanceMessageSize)) return;
     socket->abort();
     socket->deleteLater();
   });
