@@ -14,7 +14,8 @@ if(RADERU_FUZZ)
     message(FATAL_ERROR "RADERU_FUZZ needs clang (libFuzzer)")
   endif()
   # Instrument everything for coverage; only the fuzz executables link the fuzzer main.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+    -fsanitize-coverage-ignorelist=${PROJECT_SOURCE_DIR}/fuzz/coverage-ignore-std.txt)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
