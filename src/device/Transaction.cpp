@@ -35,6 +35,7 @@ TransactResult CDeviceLink::Transact(std::span<const uint8_t> request, std::span
       return TransactResult::kSuccess;
     }
     if (attempts == kAttempts) return TransactResult::kNoAnswer;
+    if (attempts == 1) retriedRequests_.fetch_add(1);
     std::this_thread::sleep_for(timing_.retryPause);
   }
 }
