@@ -102,8 +102,8 @@ void DumpText(const CommandLine& line, const ProfileStore& store, Console& conso
            Text(events) + (events == 1 ? " event\n" : " events\n");
     for (int e = 0; e < events; ++e) {
       const MacroEvent& event = macro.events[e];
-      out += "      " + Text(event.delayMs) + " ms, " + Utf16ToUtf8(KeyName(event.keyId)) + " (" +
-             Hex(event.keyId, 3) + "), " + std::string(MacroActionName(event.action)) + "\n";
+      out += "      " + Text(event.delayMs) + " ms, " + Utf16ToUtf8(KeyDisplayName(event.keyId)) +
+             " (" + Hex(event.keyId, 3) + "), " + std::string(MacroActionName(event.action)) + "\n";
     }
   }
 
@@ -149,7 +149,7 @@ void DumpMacrosJson(const ProfileStore& store, JsonWriter& json) {
       json.BeginObject()
           .Field("delayMs", event.delayMs)
           .Field("keyId", event.keyId)
-          .Field("key", KeyName(event.keyId))
+          .Field("key", KeyDisplayName(event.keyId))
           .Utf8Field("action", MacroActionName(event.action))
           .EndObject();
     }

@@ -2,6 +2,7 @@
 
 #include "ctl/Commands.h"
 #include "ctl/ExitCodes.h"
+#include "ctl/FileProblem.h"
 
 namespace raderu::ctl {
 namespace {
@@ -35,6 +36,13 @@ int RunCommand(const CommandLine& line, Console& console) {
 
   // The library reads the variable when it starts (Init), so it is set before the load.
   if (line.virtualImage) ::setenv("ZURAZID_VIRTUAL", line.virtualImage->c_str(), 1);
+  const char* image = std::getenv("ZURAZID_VIRTUAL");
+  if (image != nullptr && *image != '\0') {
+    if (auto problem = NotAFileProblem(image)) {
+      console.Message(std::string(image) + ": " + *problem + "; no virtual keyboard image");
+      return kExitRefused;
+    }
+  }
   KeyboardSession session(console);
   const SessionState state = session.Open();
   if (line.command == Command::kStatus) return RunStatus(console, session, state);
