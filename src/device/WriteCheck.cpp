@@ -15,15 +15,14 @@ bool MacroAreaReadsBack(CDeviceLink& link, std::span<const uint8_t> sent) {
   return Succeeded(link.ReadMacroArea(read)) && std::ranges::equal(read, sent);
 }
 
-bool SettingsReadBack(CDeviceLink& link, int profile, uint8_t offset,
-                      std::span<const uint8_t> sent) {
-  if (offset + sent.size() > kSettingsBlockSize) return false;
+std::optional<std::array<uint8_t, kMaxPayload>> ReadSettingsBack(CDeviceLink& link, int profile) {
   std::array<uint8_t, kMaxPayload> read{};
   link.BeginGroup();
   const TransactResult result =
       link.ReadSettings(static_cast<uint16_t>(profile * kSettingsBlockSize), read);
   link.EndGroup();
-  return Succeeded(result) && std::equal(sent.begin(), sent.end(), read.begin() + offset);
+  if (!Succeeded(result)) return std::nullopt;
+  return read;
 }
 
 bool KeyColoursReadBack(CDeviceLink& link, int profile, int slot, std::span<const uint8_t> sent) {

@@ -32,8 +32,11 @@ bool Lighting::WriteGroup(std::initializer_list<SettingsWrite> writes) {
   }
   written = Succeeded(link_.EndGroup()) && written;
   if (written && retries.Retried()) {
+    const auto held = ReadSettingsBack(link_, profile);
+    written = held.has_value();
     for (const SettingsWrite& write : writes) {
-      written = written && SettingsReadBack(link_, profile, write.offset, write.bytes);
+      written = written &&
+                std::equal(write.bytes.begin(), write.bytes.end(), held->begin() + write.offset);
     }
   }
   if (!written) writeFailed_ = true;
