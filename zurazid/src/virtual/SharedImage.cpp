@@ -44,15 +44,6 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
   return true;
 }
 
-void SyncFolder(const std::filesystem::path& file) {
-  const std::filesystem::path folder =
-      file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 // A name that exists but is no regular file (pipe, device, folder, socket) is no image:
 // opening a pipe would wait forever.
 bool NamesSomethingElse(const std::filesystem::path& path) {
@@ -159,7 +150,8 @@ bool SharedImage::Save() {
     known_.size = -3;  // what is in memory was not saved: the next access reads the file
     return false;
   }
-  SyncFolder(path_);
+  // The folder is not synced: the rename is in the kernel before the answer, which a killed
+  // process cannot undo, and a sync of the folder would double the cost of every change.
   WriteGeneration(ReadGeneration() + 1);
   known_ = CurrentStamp();
   return true;

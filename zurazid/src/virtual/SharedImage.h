@@ -6,8 +6,8 @@
 //  - before each access the image file is checked (identity, size, times, and the change
 //    counter kept in the lock file); only when another process changed it is it read again;
 //  - a change is written before the access returns: a new, exclusively created temporary
-//    file beside the image, fsync, rename over the image, fsync of the folder. The image on
-//    disk is therefore always whole, and an answered change survives the process.
+//    file beside the image, fsync, rename over the image. The image on disk is therefore
+//    always whole, and an answered change survives the process.
 // An image name that is a pipe, device, folder or other non-regular file is refused.
 #include <sys/types.h>
 
