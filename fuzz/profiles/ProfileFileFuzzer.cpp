@@ -33,9 +33,13 @@ class SilentPrompts : public UserPrompts {
   }
 };
 
-std::vector<uint8_t> FileOf(const uint8_t* data, size_t size) {
-  if (size >= kHeaderBlockSize) return {data, data + size};
-  std::vector<uint8_t> file(kHeaderBlockSize);
+// The file an input describes, into `file` (reused from run to run).
+void FileOf(const uint8_t* data, size_t size, std::vector<uint8_t>& file) {
+  if (size >= kHeaderBlockSize) {
+    file.assign(data, data + size);
+    return;
+  }
+  file.assign(kHeaderBlockSize, 0);
   const size_t header = std::min(size, kFileHeaderSize);
   std::memcpy(file.data(), data, header);
   size_t at = header;
@@ -48,7 +52,6 @@ std::vector<uint8_t> FileOf(const uint8_t* data, size_t size) {
                 data + at + 4, 4);
   }
   file.insert(file.end(), data + std::min(at, size), data + size);
-  return file;
 }
 
 void CheckInvariants(const ProfileStore& store, uint32_t headerStringBytes) {
@@ -80,7 +83,8 @@ void CheckSame(const ProfileStore& a, const ProfileStore& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::vector<uint8_t> file = FileOf(data, size);
+  static std::vector<uint8_t> file, saved;
+  FileOf(data, size, file);
   SilentPrompts prompts;
 
   const int valid = ValidateProfileBytes(file, u"input.vkp", prompts);
@@ -89,16 +93,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The stores and their tables are reused from run to run, as a program that loads
   // again and again would.
   static ProfileStore store, again, scratch;
-  store.FreeStore();
+  const HeaderBlock* before = store.Header();
   const int loaded = LoadProfileBytes(file, store, scratch);
   if (valid == 1 && file.size() >= header.totalSize) Check(loaded == 1);
   if (loaded != 1) {
-    Check(!store.HasHeaderBlock());
+    Check(store.Header() == before);  // a failed load leaves the store as it was
     return 0;
   }
   CheckInvariants(store, header.stringBytes);
 
-  const std::vector<uint8_t> saved = EncodeProfileFile(store);
+  EncodeProfileFile(store, saved);
   Check(ValidateProfileBytes(saved, u"saved.vkp", prompts) == 1);
   Check(LoadProfileBytes(saved, again, scratch) == 1);
   CheckSame(store, again);

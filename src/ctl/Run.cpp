@@ -1,8 +1,11 @@
 #include <cstdlib>
+#include <filesystem>
 
 #include "ctl/Commands.h"
 #include "ctl/ExitCodes.h"
 #include "ctl/FileProblem.h"
+#include "platform/PrivateProfile.h"
+#include "profiles/LangText.h"
 
 namespace raderu::ctl {
 namespace {
@@ -31,6 +34,13 @@ int RunKeyboardCommand(const CommandLine& line, Console& console, KeyboardSessio
 }  // namespace
 
 int RunCommand(const CommandLine& line, Console& console) {
+  // A language file too large to be read leaves every text in English; say why once.
+  const std::filesystem::path language = LanguageFilePath(CurrentLanguageIndex());
+  std::error_code ec;
+  if (std::filesystem::file_size(language, ec) > kLargestIniFile && !ec) {
+    console.Message(language.string() + ": " + IniFileProblem(language).value_or("too large") +
+                    "; its texts are not used");
+  }
   if (line.command == Command::kValidate) return RunValidate(line, console);
   if (line.command == Command::kDump) return RunDump(line, console);
 

@@ -135,6 +135,8 @@ TEST_F(CtlFiles, NamesWithoutALanguageFileAreEnglishAndControlBytesAreEscaped) {
       {"empty file", "\n", "key 0x030"},
       {"control bytes", "[TEXT]\nIDS_KEYBOARD_B=B\x1b]0;owned\x07\n", "B\\x1B]0;owned\\x07"},
   };
+  std::string large = "[TEXT]\nIDS_KEYBOARD_B=B\n";
+  large.resize(size_t{5} << 20, ';');
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove(folder / "Lang0409.ini");
@@ -145,6 +147,15 @@ TEST_F(CtlFiles, NamesWithoutALanguageFileAreEnglishAndControlBytesAreEscaped) {
     EXPECT_FALSE(Holds(r.out, "\x1b")) << "an escape byte reached the terminal";
     EXPECT_TRUE(Holds(r.out, c.shown)) << r.out;
   }
+
+  // One too large to be read: English, and the reason on standard error.
+  WriteFile(folder / "Lang0409.ini", large);
+  const ChildResult r = RunFrom(folder.path(), {"dump", File("d.vkp").string()});
+  EXPECT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_TRUE(Holds(r.out, "key 0x030")) << r.out;
+  EXPECT_TRUE(
+      Holds(r.errors, "Lang0409.ini: it is 5242880 bytes long; such a file has at most 4 MiB"))
+      << r.errors;
 }
 
 TEST_F(CtlFiles, DumpJsonHoldsTheHeaderRecordsMacrosAndTexts) {
