@@ -6,7 +6,9 @@
 #                                                       every target (or the NAMEs given, such
 #                                                       as ini_fuzzer) for RUNS inputs each
 #                                                       (10,000,000), at low priority, with
-#                                                       the inputs per second of each
+#                                                       the inputs per second of each;
+#                                                       FUZZ_MAX_SECONDS=N stops each after
+#                                                       N seconds at the latest
 set -euo pipefail
 long=0
 if [ "${1:-}" = "--long" ]; then
@@ -47,7 +49,9 @@ for f in "${fuzzers[@]}"; do
     # The processor time too: on a shared machine the wall time says more about the others.
     timer=(/usr/bin/time -o "$cpu" -f "%U %S")
     [ -x /usr/bin/time ] || timer=()
-    "${timer[@]}" nice -n 10 "$f" -runs="$runs" -print_final_stats=1 \
+    limit=()
+    [ -n "${FUZZ_MAX_SECONDS:-}" ] && limit=(-max_total_time="$FUZZ_MAX_SECONDS")
+    "${timer[@]}" nice -n 10 "$f" -runs="$runs" "${limit[@]}" -print_final_stats=1 \
       "$corpus" "${seeds[@]}" >"$log" 2>&1 || rc=$?
     end=$(date +%s.%N)
   else
