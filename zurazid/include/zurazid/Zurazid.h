@@ -199,7 +199,8 @@ ZURAZID_API int32_t ZurazidVirtualSendConsumer(uint32_t code);
 /* Copies size bytes of an area from offset; the bytes copied (0 when outside the area). */
 ZURAZID_API int32_t ZurazidVirtualReadArea(int32_t area, uint32_t offset, uint8_t* out,
                                            uint32_t size);
-/* Changes an area as a test or tool describes the keyboard; saved before it returns. */
+/* Changes an area as a test or tool describes the keyboard; saved before it returns (0 when
+ * it could not be saved). */
 ZURAZID_API int32_t ZurazidVirtualWriteArea(int32_t area, uint32_t offset, const uint8_t* data,
                                             uint32_t size);
 /* Back to factory contents (saved before it returns); faults and the request log of this

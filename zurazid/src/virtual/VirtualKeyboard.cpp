@@ -257,7 +257,7 @@ int32_t VirtualKeyboard::ReadArea(int32_t area, uint32_t offset, uint8_t* out, u
 int32_t VirtualKeyboard::WriteArea(int32_t area, uint32_t offset, const uint8_t* data,
                                    uint32_t size) {
   int32_t written = 0;
-  image_->Change([&](KeyboardImage& image) {
+  const bool saved = image_->Change([&](KeyboardImage& image) {
     const std::span<uint8_t> bytes = AreaOf(image, area);
     if (data == nullptr || size == 0 || offset > bytes.size() || size > bytes.size() - offset) {
       return false;
@@ -266,7 +266,7 @@ int32_t VirtualKeyboard::WriteArea(int32_t area, uint32_t offset, const uint8_t*
     written = static_cast<int32_t>(size);
     return true;
   });
-  return written;
+  return saved ? written : 0;
 }
 
 int32_t VirtualKeyboard::Reset() {
