@@ -22,7 +22,14 @@ if(RADERU_FUZZ)
     message(FATAL_ERROR "RADERU_FUZZ needs clang (libFuzzer)")
   endif()
   # Instrument everything for coverage; only the fuzz executables link the fuzzer main.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  # The ignore list's hash is part of the flags, so that a changed list rebuilds everything
+  # (neither the build tool nor the compiler cache looks into the file itself).
+  set(RADERU_COVERAGE_IGNORE ${PROJECT_SOURCE_DIR}/fuzz/coverage-ignore.txt)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${RADERU_COVERAGE_IGNORE})
+  file(MD5 ${RADERU_COVERAGE_IGNORE} RADERU_COVERAGE_IGNORE_HASH)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+    -fsanitize-coverage-ignorelist=${RADERU_COVERAGE_IGNORE}
+    -DRADERU_COVERAGE_IGNORE_HASH=${RADERU_COVERAGE_IGNORE_HASH})
   add_link_options(-fsanitize=address,undefined)
 endif()
 

@@ -1,18 +1,41 @@
 #!/usr/bin/env bash
-# Runs every libFuzzer target of a fuzz build for a bounded time each.
-# Usage: scripts/fuzz.sh BUILD_DIR SECONDS
+# Runs the libFuzzer targets of a fuzz build, one after another.
+#
+# Usage: scripts/fuzz.sh BUILD_DIR [SECONDS]            every target for SECONDS (20) each
+#        scripts/fuzz.sh --long BUILD_DIR [RUNS] [NAME...]
+#                                                       every target (or the NAMEs given, such
+#                                                       as ini_fuzzer) for RUNS inputs each
+#                                                       (10,000,000), at low priority, with
+#                                                       the inputs per second of each;
+#                                                       FUZZ_MAX_SECONDS=N stops each after
+#                                                       N seconds at the latest
 # Inputs that crash, leak or hang a target are written to FUZZ_ARTIFACTS (default: a new
 # folder under the system's temporary folder), never into the repository; the folder is
 # named when something is found.
 set -euo pipefail
+long=0
+if [ "${1:-}" = "--long" ]; then
+  long=1
+  shift
+fi
 build=${1:?build folder}
-seconds=${2:-20}
 root=$(cd "$(dirname "$0")/.." && pwd)
+if [ "$long" -eq 1 ]; then
+  runs=${2:-10000000}
+  shift $(($# < 2 ? $# : 2))
+else
+  seconds=${2:-20}
+fi
 artifacts=${FUZZ_ARTIFACTS:-$(mktemp -d "${TMPDIR:-/tmp}/raderu-fuzz-artifacts.XXXXXX")}
 mkdir -p "$artifacts"
 
 shopt -s nullglob
-fuzzers=("$build"/bin/*_fuzzer)
+fuzzers=()
+if [ "$long" -eq 1 ] && [ $# -gt 0 ]; then
+  for name in "$@"; do fuzzers+=("$build/bin/$name"); done
+else
+  fuzzers=("$build"/bin/*_fuzzer)
+fi
 if [ ${#fuzzers[@]} -eq 0 ]; then
   echo "no fuzz targets"
   exit 0
@@ -22,17 +45,42 @@ for f in "${fuzzers[@]}"; do
   corpus=$(mktemp -d)
   seeds=()
   [ -d "$root/fuzz/corpus/$name" ] && seeds=("$root/fuzz/corpus/$name")
-  echo "== $name (${seconds}s)"
   log=$(mktemp)
   rc=0
-  "$f" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$artifacts/$name-" \
-    "$corpus" "${seeds[@]}" >"$log" 2>&1 || rc=$?
+  if [ "$long" -eq 1 ]; then
+    echo "== $name ($runs runs)"
+    cpu=$(mktemp)
+    start=$(date +%s.%N)
+    # The processor time too: on a shared machine the wall time says more about the others.
+    timer=(/usr/bin/time -o "$cpu" -f "%U %S")
+    [ -x /usr/bin/time ] || timer=()
+    limit=()
+    [ -n "${FUZZ_MAX_SECONDS:-}" ] && limit=(-max_total_time="$FUZZ_MAX_SECONDS")
+    "${timer[@]}" nice -n 10 "$f" -runs="$runs" "${limit[@]}" -print_final_stats=1 \
+      -artifact_prefix="$artifacts/$name-" "$corpus" "${seeds[@]}" >"$log" 2>&1 || rc=$?
+    end=$(date +%s.%N)
+  else
+    echo "== $name (${seconds}s)"
+    "$f" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$artifacts/$name-" \
+      "$corpus" "${seeds[@]}" >"$log" 2>&1 || rc=$?
+  fi
   if [ "$rc" -ne 0 ]; then
     tail -n 60 "$log"
     echo "$name failed; the input is in $artifacts"
+    rm -rf "$corpus" "$log"
     exit 1
   fi
   grep -E '^(#[0-9]+.*DONE|stat::number_of_executed_units)' "$log" || true
+  if [ "$long" -eq 1 ]; then
+    executed=$(grep -oE '^stat::number_of_executed_units: [0-9]+' "$log" | grep -oE '[0-9]+$' || echo 0)
+    user=0 system=0
+    read -r user system <"$cpu" || true
+    awk -v n="$executed" -v s="$start" -v e="$end" -v u="$user" -v k="$system" 'BEGIN {
+      t = e - s; c = u + k
+      printf "%s runs in %.0f s: %.0f runs/s; %.0f s of processor time: %.0f runs/s\n",
+             n, t, (t > 0 ? n / t : 0), c, (c > 0 ? n / c : 0) }'
+    rm -f "$cpu"
+  fi
   rm -rf "$corpus" "$log"
 done
 # Nothing found: an empty artifact folder made here is not kept.

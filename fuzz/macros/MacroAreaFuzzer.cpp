@@ -37,7 +37,10 @@ void CheckSame(const MacroRecord& a, const MacroRecord& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const MacroList decoded = DecodeMacroArea(std::span<const uint8_t>(data, size), u"M");
+  // Lists and area reused from run to run (a macro list can hold 1.6 MB).
+  static MacroList decoded, again;
+  static std::vector<uint8_t> area;
+  DecodeMacroArea(std::span<const uint8_t>(data, size), u"M", decoded);
   Check(decoded.size() <= static_cast<size_t>(kMaxMacros));
   for (size_t i = 0; i < decoded.size(); ++i) {
     Check(decoded[i].macroId == i + 1);
@@ -53,11 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(measured.withNames >= measured.withoutNames);
   for (bool withNames : {true, false}) {
     const uint32_t total = withNames ? measured.withNames : measured.withoutNames;
-    std::vector<uint8_t> area(total);
+    area.assign(total, 0);
     const int built = BuildMacroArea(decoded, area, withNames);
     Check(built == (total <= 0xFFFF ? 1 : 0));
     if (built != 1 || !withNames) continue;
-    const MacroList again = DecodeMacroArea(area, u"M");
+    DecodeMacroArea(area, u"M", again);
     Check(again.size() == decoded.size());
     for (size_t i = 0; i < decoded.size(); ++i) CheckSame(decoded[i], again[i]);
   }

@@ -1,41 +1,35 @@
-// Parses arbitrary bytes as an INI file, looks values up, writes a key and reads it back.
+// Parses arbitrary bytes as an INI file, looks values up, writes a key into the parsed
+// document, encodes it and reads the key back from the encoded bytes, all in memory: the
+// same decode, lookup and edit that the file functions put around a file.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <string>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 #include "platform/IniDocument.h"
-#include "platform/PrivateProfile.h"
-
-namespace {
-
-const std::filesystem::path& Folder() {
-  static const std::filesystem::path folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "raderu-fuzz-XXXXXX").string();
-    return std::filesystem::path(::mkdtemp(pattern.data()));
-  }();
-  return folder;
-}
-
-}  // namespace
+#include "platform/IniEdit.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace raderu;
-  const IniDocument document = IniDocument::Decode({data, size});
-  const IniIndex index(document);
-  (void)index.Find(u"TEXT", u"MAIN_CAPTION");
-  (void)index.Find(u"", u"");
-
-  const auto file = Folder() / "f.ini";
+  IniDocument document = IniDocument::Decode({data, size});
   {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    const IniIndex index(document);
+    (void)LookupIniValue(&index, u"TEXT", u"MAIN_CAPTION", u"#Error");
+    (void)LookupIniValue(&index, u"", u"", u"");
   }
-  if (!WriteIniString(file, u"Mode0", u"64", u"0,0,255,1")) abort();
-  if (ReadIniValue(file, u"mode0", u"64", u"missing") != u"0,0,255,1") abort();
-  char16_t small[4];
-  if (ReadIniString(file, u"Mode0", u"64", u"d", small, 4) != 3) abort();
+
+  ApplyIniWrite(document, u"Mode0", std::u16string_view(u"64"), std::u16string_view(u"0,0,255,1"));
+  const std::vector<uint8_t> written = document.Encode();
+  const IniDocument again = IniDocument::Decode(written);
+  const IniIndex index(again);
+  if (LookupIniValue(&index, u"mode0", u" 64 ", u"missing") != u"0,0,255,1") abort();
+
+  // Deleting the key and the section must cope with whatever the document holds.
+  IniDocument removed = again;
+  ApplyIniWrite(removed, u"MODE0", std::u16string_view(u"64"), std::nullopt);
+  ApplyIniWrite(removed, u"TEXT", std::nullopt, std::nullopt);
+  (void)removed.Encode();
   return 0;
 }

@@ -1,18 +1,17 @@
 // Feeds arbitrary files to the check made before a restore and to the profile-file reader,
 // as a damaged or crafted backup would reach them. Whatever loads must keep the store's
-// invariants and come back the same after a save and a second load.
+// invariants and come back the same after a save and a second load. Everything happens on
+// the bytes in memory (the file functions only read and write around these).
 //
 // An input of 32832 bytes or more is the file itself. A shorter one describes a file:
 // 32 bytes of file header, a count k, k record patches of 8 bytes (u16 record index, u16
 // type, u32 value) applied to all-zero records, then the bytes that follow the records
 // (macro records and string area).
-#include <unistd.h>
-
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <span>
 #include <vector>
 
 #include "platform/UserPrompts.h"
@@ -34,36 +33,13 @@ class SilentPrompts : public UserPrompts {
   }
 };
 
-// A folder for the files of one run, in memory where the system offers it (every save ends
-// with an fsync); removed when the run ends.
-class RunFolder {
- public:
-  RunFolder() {
-    std::error_code ec;
-    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
-                                           ? std::filesystem::path("/dev/shm")
-                                           : std::filesystem::temp_directory_path();
-    std::string pattern = (base / "profile-fuzz-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
+// The file an input describes, into `file` (reused from run to run).
+void FileOf(const uint8_t* data, size_t size, std::vector<uint8_t>& file) {
+  if (size >= kHeaderBlockSize) {
+    file.assign(data, data + size);
+    return;
   }
-  ~RunFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-const std::filesystem::path& Folder() {
-  static const RunFolder folder;
-  return folder.path();
-}
-
-std::vector<uint8_t> FileOf(const uint8_t* data, size_t size) {
-  if (size >= kHeaderBlockSize) return {data, data + size};
-  std::vector<uint8_t> file(kHeaderBlockSize);
+  file.assign(kHeaderBlockSize, 0);
   const size_t header = std::min(size, kFileHeaderSize);
   std::memcpy(file.data(), data, header);
   size_t at = header;
@@ -76,13 +52,6 @@ std::vector<uint8_t> FileOf(const uint8_t* data, size_t size) {
                 data + at + 4, 4);
   }
   file.insert(file.end(), data + std::min(at, size), data + size);
-  return file;
-}
-
-void WriteAll(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
 }
 
 void CheckInvariants(const ProfileStore& store, uint32_t headerStringBytes) {
@@ -114,28 +83,28 @@ void CheckSame(const ProfileStore& a, const ProfileStore& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::vector<uint8_t> file = FileOf(data, size);
-  const std::filesystem::path input = Folder() / "input.vkp";
-  WriteAll(input, file);
+  static std::vector<uint8_t> file, saved;
+  FileOf(data, size, file);
   SilentPrompts prompts;
 
-  const int valid = ValidateProfileFile(input, prompts);
+  const int valid = ValidateProfileBytes(file, u"input.vkp", prompts);
   Check(valid == 1 || valid == 0);
   const ProfileFileHeader header = ReadFileHeader(std::span(file).first<kFileHeaderSize>());
-  ProfileStore store;
-  const int loaded = LoadProfileFile(input, store);
+  // The stores and their tables are reused from run to run, as a program that loads
+  // again and again would.
+  static ProfileStore store, again, scratch;
+  const HeaderBlock* before = store.Header();
+  const int loaded = LoadProfileBytes(file, store, scratch);
   if (valid == 1 && file.size() >= header.totalSize) Check(loaded == 1);
   if (loaded != 1) {
-    Check(!store.HasHeaderBlock());
+    Check(store.Header() == before);  // a failed load leaves the store as it was
     return 0;
   }
   CheckInvariants(store, header.stringBytes);
 
-  const std::filesystem::path saved = Folder() / "saved.vkp";
-  Check(SaveProfileFile(saved, store, false));
-  Check(ValidateProfileFile(saved, prompts) == 1);
-  ProfileStore again;
-  Check(LoadProfileFile(saved, again) == 1);
+  EncodeProfileFile(store, saved);
+  Check(ValidateProfileBytes(saved, u"saved.vkp", prompts) == 1);
+  Check(LoadProfileBytes(saved, again, scratch) == 1);
   CheckSame(store, again);
   return 0;
 }

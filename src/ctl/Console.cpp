@@ -1,5 +1,6 @@
 #include "ctl/Console.h"
 
+#include "ctl/Describe.h"
 #include "platform/TextCodec.h"
 #include "profiles/LangText.h"
 
@@ -19,8 +20,7 @@ void Console::Message(std::u16string_view text) {
 }
 
 std::u16string MessageText(std::string_view key, std::string_view english) {
-  const std::u16string text = LangText(key);
-  return text.empty() || text == u"#Error" ? Utf8ToUtf16(english) : text;
+  return FromLanguage(LangText(key), Utf8ToUtf16(english));
 }
 
 }  // namespace raderu::ctl

@@ -33,6 +33,24 @@ std::u16string MacroText(uint32_t macroId, const MacroList& macros) {
 
 }  // namespace
 
+// A text of the language file as radeructl prints it: `english` when the file has none
+// (missing or empty file or key), and control characters shown as \xNN so that a crafted
+// file cannot steer the terminal.
+std::u16string FromLanguage(std::u16string_view text, std::u16string_view english) {
+  if (text.empty() || text == u"#Error") return std::u16string(english);
+  std::u16string shown;
+  for (const char16_t c : text) {
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
+      std::array<char, 8> escaped{};
+      std::snprintf(escaped.data(), escaped.size(), "\\x%02X", static_cast<unsigned>(c));
+      shown += AsciiToUtf16(escaped.data());
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
 std::string_view AssignmentTypeName(uint16_t type) {
   return type < kTypeNames.size() ? kTypeNames[type] : "unknown";
 }
@@ -53,7 +71,7 @@ std::u16string RecordKeyName(int record) {
 }
 
 std::u16string KeyDisplayName(KeyId key) {
-  if (!IsGKey(key)) return KeyName(key);
+  if (!IsGKey(key)) return FromLanguage(KeyName(key), Words("key " + Hex(key, 3)));
   const int c = key - kFirstGKey;
   constexpr int kGKeysPerBank = kGKeyCount / 2;
   return u"G" + Number(c % kGKeysPerBank + 1) + (c < kGKeysPerBank ? u" (bank A)" : u" (bank B)");
@@ -68,7 +86,7 @@ std::u16string DescribeAssignment(const KeyAssignment& assignment, const MacroLi
     case AssignmentType::kStopMacro:
       return Words(AssignmentTypeName(assignment.type));
     case AssignmentType::kKey:
-      return value <= 0xFFFF ? KeyName(static_cast<KeyId>(value)) : u"key " + Number(value);
+      return value <= 0xFFFF ? KeyDisplayName(static_cast<KeyId>(value)) : u"key " + Number(value);
     case AssignmentType::kLaunch:
       return u"launch " + Utf8ToUtf16(QuotedText(text));
     case AssignmentType::kMacro:
@@ -76,21 +94,27 @@ std::u16string DescribeAssignment(const KeyAssignment& assignment, const MacroLi
     case AssignmentType::kTextBlock:
       return u"text " + Utf8ToUtf16(QuotedText(text));
     case AssignmentType::kMedia:
-      return value < kMediaCount ? MediaName(static_cast<int>(value)) : u"media " + Number(value);
+      return value < kMediaCount
+                 ? FromLanguage(MediaName(static_cast<int>(value)), u"media " + Number(value))
+                 : u"media " + Number(value);
     case AssignmentType::kKeyboardFunction:
-      return value < kKeyboardFunctionCount ? KeyboardFunctionName(static_cast<int>(value))
-                                            : u"function " + Number(value);
+      return value < kKeyboardFunctionCount
+                 ? FromLanguage(KeyboardFunctionName(static_cast<int>(value)),
+                                u"function " + Number(value))
+                 : u"function " + Number(value);
   }
   return u"type " + Number(assignment.type);
 }
 
 std::u16string ProfileName(int profile) {
   if (profile < 0 || profile > 2) return {};
-  return LangText("PROFILE_" + std::to_string(profile + 1));
+  return FromLanguage(LangText("PROFILE_" + std::to_string(profile + 1)),
+                      u"Profile " + Number(profile + 1));
 }
 
 std::u16string EffectName(int effect) {
-  return GetModeText(std::to_string(effect), CurrentLanguageIndex());
+  return FromLanguage(GetModeText(std::to_string(effect), CurrentLanguageIndex()),
+                      u"effect " + Number(effect));
 }
 
 std::string_view MacroActionName(uint16_t action) {

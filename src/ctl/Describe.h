@@ -30,9 +30,14 @@ std::u16string RecordKeyName(int record);
 std::u16string DescribeAssignment(const KeyAssignment& assignment, const MacroList& macros,
                                   std::u16string_view text);
 
-// "PROFILE_1" ... "PROFILE_3" of the language file; empty outside 0-2.
+// A language text as radeructl prints it: `english` when the language file has none
+// (missing or empty file, missing or empty key), control characters shown as \xNN.
+std::u16string FromLanguage(std::u16string_view text, std::u16string_view english);
+
+// "PROFILE_1" ... "PROFILE_3" of the language file ("Profile 1" ... without it); empty
+// outside 0-2.
 std::u16string ProfileName(int profile);
-// The name of effect n: key n of section "MODE".
+// The name of effect n: key n of section "MODE" ("effect n" without it).
 std::u16string EffectName(int effect);
 // "press" or "release" (actions above 1 count as a press).
 std::string_view MacroActionName(uint16_t action);

@@ -20,7 +20,7 @@ class EventKeyNames {
  public:
   const std::u16string& Of(KeyId key) {
     auto it = names_.find(key);
-    if (it == names_.end()) it = names_.emplace(key, KeyName(key)).first;
+    if (it == names_.end()) it = names_.emplace(key, KeyDisplayName(key)).first;
     return it->second;
   }
 

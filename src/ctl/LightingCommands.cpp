@@ -7,6 +7,7 @@
 #include "ctl/Commands.h"
 #include "ctl/Describe.h"
 #include "ctl/ExitCodes.h"
+#include "ctl/FileProblem.h"
 #include "ctl/Json.h"
 #include "lighting/Lighting.h"
 #include "platform/TextCodec.h"
@@ -122,16 +123,18 @@ void Apply(Lighting& lighting, const LightingChange& change) {
 }
 
 bool IsReadableFile(const std::filesystem::path& path, Console& console) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    console.Message(path.string() + ": there is no such file");
-    return false;
-  }
-  if (!std::ifstream(path, std::ios::binary)) {
-    console.Message(path.string() + ": it cannot be read");
+  if (auto problem = IniFileProblem(path)) {
+    console.Message(path.string() + ": " + *problem);
     return false;
   }
   return true;
+}
+
+// A change counts as done only when the keyboard took every write of it.
+int WriteOutcome(const Lighting& lighting, Console& console) {
+  if (!lighting.WriteFailed()) return kExitOk;
+  console.Message("the keyboard did not take the change");
+  return kExitRefused;
 }
 
 }  // namespace
@@ -153,7 +156,7 @@ int RunLighting(const CommandLine& line, Console& console, KeyboardSession& sess
     }
   }
   for (const LightingChange& change : line.changes) Apply(lighting, change);
-  return kExitOk;
+  return WriteOutcome(lighting, console);
 }
 
 int RunRate(const CommandLine& line, Console& console, KeyboardSession& session) {
@@ -163,7 +166,7 @@ int RunRate(const CommandLine& line, Console& console, KeyboardSession& session)
   if (!LoadLighting(lighting, profile, console)) return kExitRefused;
   if (line.number) {
     lighting.SetReportRate(*line.number);
-    return kExitOk;
+    return WriteOutcome(lighting, console);
   }
   const int rate = lighting.State().reportRate;
   if (console.Json()) {
@@ -178,6 +181,13 @@ int RunRate(const CommandLine& line, Console& console, KeyboardSession& session)
 
 int RunColours(const CommandLine& line, Console& console, KeyboardSession& session) {
   if (!IsReadableFile(line.file, console)) return kExitRefused;
+  const KeyColorFile file(line.file);
+  const int layout = line.layout.value_or(file.ReadLayoutIndex());
+  if (!file.HasKeyEntries(layout)) {
+    console.Message(line.file + ": it holds no key colours for layout " + Text(layout) +
+                    " (section [Mode" + Text(layout) + "]); is it a user-colour file?");
+    return kExitRefused;
+  }
   const int profile = session.ProfileOrCurrent(line.profile);
   if (profile < 0) return kExitRefused;
   Lighting lighting(session.Link());
@@ -186,9 +196,8 @@ int RunColours(const CommandLine& line, Console& console, KeyboardSession& sessi
     console.Message("the keyboard has no user effect (effect 20), so it takes no key colours");
     return kExitRefused;
   }
-  const KeyColorFile file(line.file);
-  lighting.SendLayoutFromFile(file, line.layout.value_or(file.ReadLayoutIndex()));
-  return kExitOk;
+  lighting.SendLayoutFromFile(file, layout);
+  return WriteOutcome(lighting, console);
 }
 
 }  // namespace raderu::ctl

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "ctl/Describe.h"
+#include "ctl/FileProblem.h"
 #include "profiles/ProfileFile.h"
 #include "profiles/ProfileFileFormat.h"
 #include "profiles/StoreLocks.h"
@@ -56,10 +57,8 @@ FileCheck Refused(std::string reason) {
 
 FileCheck CheckAndLoadProfileFile(const std::filesystem::path& path, UserPrompts& prompts,
                                   ProfileStore& store) {
+  if (auto problem = RegularFileProblem(path)) return Refused(*problem);
   std::error_code ec;
-  const auto status = std::filesystem::status(path, ec);
-  if (!std::filesystem::exists(status)) return Refused("there is no such file");
-  if (!std::filesystem::is_regular_file(status)) return Refused("it is not a regular file");
   const uintmax_t size = std::filesystem::file_size(path, ec);
   if (ec) return Refused("it cannot be read");
   if (size < kHeaderBlockSize) {

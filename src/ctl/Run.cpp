@@ -1,7 +1,11 @@
 #include <cstdlib>
+#include <filesystem>
 
 #include "ctl/Commands.h"
 #include "ctl/ExitCodes.h"
+#include "ctl/FileProblem.h"
+#include "platform/PrivateProfile.h"
+#include "profiles/LangText.h"
 
 namespace raderu::ctl {
 namespace {
@@ -30,11 +34,25 @@ int RunKeyboardCommand(const CommandLine& line, Console& console, KeyboardSessio
 }  // namespace
 
 int RunCommand(const CommandLine& line, Console& console) {
+  // A language file too large to be read leaves every text in English; say why once.
+  const std::filesystem::path language = LanguageFilePath(CurrentLanguageIndex());
+  std::error_code ec;
+  if (std::filesystem::file_size(language, ec) > kLargestIniFile && !ec) {
+    console.Message(language.string() + ": " + IniFileProblem(language).value_or("too large") +
+                    "; its texts are not used");
+  }
   if (line.command == Command::kValidate) return RunValidate(line, console);
   if (line.command == Command::kDump) return RunDump(line, console);
 
   // The library reads the variable when it starts (Init), so it is set before the load.
   if (line.virtualImage) ::setenv("ZURAZID_VIRTUAL", line.virtualImage->c_str(), 1);
+  const char* image = std::getenv("ZURAZID_VIRTUAL");
+  if (image != nullptr && *image != '\0') {
+    if (auto problem = NotAFileProblem(image)) {
+      console.Message(std::string(image) + ": " + *problem + "; no virtual keyboard image");
+      return kExitRefused;
+    }
+  }
   if (line.command == Command::kDiagnose) return RunDiagnose(line, console);
   KeyboardSession session(console);
   const SessionState state = session.Open();

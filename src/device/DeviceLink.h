@@ -129,6 +129,11 @@ class CDeviceLink {
   int32_t SendWithoutAnswer(std::span<const uint8_t> packet);
   // A report arrived on the control unit (the library's thread).
   void OnControlData(const uint8_t* data, uint32_t size);
+  // Requests that needed a second attempt since the link was made, on any thread. An
+  // answer that arrives after its attempt gave up can be taken for the answer of a later
+  // request with the same command, so a write group during which this number moved is
+  // read back (device/WriteCheck.h).
+  uint64_t RetriedRequests() const { return retriedRequests_.load(); }
 
   // ---- Command set -------------------------------------------------------------------------
   // kBadArgument: nothing was sent.
@@ -195,6 +200,7 @@ class CDeviceLink {
   // Transaction state.
   std::mutex transactionLock_;  // held by one transaction from its first write to its return
   AnswerHandOff answer_;
+  std::atomic<uint64_t> retriedRequests_{0};
 
   // Notification state.
   std::atomic<uint8_t> ledState_{kInitialLedState};

@@ -55,6 +55,7 @@ TransactResult CDeviceLink::Transact(std::span<const uint8_t> request, std::span
     }
     if (ReportTapsAttached()) TapNote(FailedAttemptNote(attempts, length, answer, command));
     if (attempts == kAttempts) return TransactResult::kNoAnswer;
+    if (attempts == 1) retriedRequests_.fetch_add(1);
     std::this_thread::sleep_for(timing_.retryPause);
   }
 }

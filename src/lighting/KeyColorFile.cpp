@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "app/AppPaths.h"
+#include "lighting/KeySlots.h"
 #include "lighting/PreviewCurves.h"
 #include "platform/FileReplace.h"
 #include "platform/PrivateProfile.h"
@@ -133,6 +134,16 @@ KeyColourEntry KeyColorFile::ReadKeyEntry(int layout, int slot) const {
       numbers[3] != 0};
 }
 
+bool KeyColorFile::HasKeyEntries(int layout) const {
+  constexpr std::u16string_view kAbsent = u"\x01";  // no value of a file looks like this
+  for (const KeySlotEntry& key : kKeySlotTable) {
+    if (ReadIniValue(path_, LayoutSection(layout), Decimal(key.slot), kAbsent) != kAbsent) {
+      return true;
+    }
+  }
+  return false;
+}
+
 namespace {
 
 std::u16string KeyEntryText(const KeyColourEntry& entry) {
@@ -145,8 +156,8 @@ bool KeyColorFile::WriteKeyEntry(int layout, int slot, const KeyColourEntry& ent
   return WriteIniString(path_, LayoutSection(layout), Decimal(slot), KeyEntryText(entry));
 }
 
-bool KeyColorFile::WriteKeyEntries(int layout,
-                                   const std::vector<std::pair<int, KeyColourEntry>>& entries) const {
+bool KeyColorFile::WriteKeyEntries(
+    int layout, const std::vector<std::pair<int, KeyColourEntry>>& entries) const {
   std::vector<IniEntry> lines;
   lines.reserve(entries.size());
   for (const auto& [slot, entry] : entries) lines.push_back({Decimal(slot), KeyEntryText(entry)});

@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
-#include <string_view>
 
 namespace raderu {
 
@@ -54,9 +54,13 @@ class KeyColorFile {
   UserTools ReadTools(int layout) const;  // defaults 0, black, black
   bool WriteTools(int layout, const UserTools& tools) const;
   KeyColourEntry ReadKeyEntry(int layout, int slot) const;  // default red, linked
+  // Whether the layout's section gives any key slot an entry (a file that is no user-colour
+  // file gives none, and would paint every key with the default red).
+  bool HasKeyEntries(int layout) const;
   bool WriteKeyEntry(int layout, int slot, const KeyColourEntry& entry) const;
   // Several key entries of one layout in one rewrite of the file.
-  bool WriteKeyEntries(int layout, const std::vector<std::pair<int, KeyColourEntry>>& entries) const;
+  bool WriteKeyEntries(int layout,
+                       const std::vector<std::pair<int, KeyColourEntry>>& entries) const;
 
  private:
   std::filesystem::path path_;

@@ -1,5 +1,6 @@
 // The key colour table on the keyboard and on the key buttons.
 #include "device/DeviceLink.h"
+#include "device/WriteCheck.h"
 #include "lighting/Lighting.h"
 #include "lighting/PreviewCurves.h"
 
@@ -15,13 +16,22 @@ static_assert(kChunkCount * kSlotsPerChunk == kKeySlotCount);
 void Lighting::SendKeyColorTable() {
   const int profile = state_.editedProfile;
   const std::span<const uint8_t> colours = keyColours_.ProfileBytes(profile);
+  const auto chunkBytes = [&](int slot) {
+    return colours.subspan(static_cast<size_t>(slot) * 3, kSlotsPerChunk * 3);
+  };
+  const RetryWatch retries(link_);
+  bool written = true;
   link_.BeginGroup();
   for (int chunk = 0; chunk < kChunkCount; ++chunk) {
     const int slot = chunk * kSlotsPerChunk;
-    link_.WriteKeyColours(profile, slot,
-                          colours.subspan(static_cast<size_t>(slot) * 3, kSlotsPerChunk * 3));
+    written = Succeeded(link_.WriteKeyColours(profile, slot, chunkBytes(slot))) && written;
   }
-  link_.EndGroup();
+  written = Succeeded(link_.EndGroup()) && written;
+  for (int chunk = 0; written && retries.Retried() && chunk < kChunkCount; ++chunk) {
+    const int slot = chunk * kSlotsPerChunk;
+    written = KeyColoursReadBack(link_, profile, slot, chunkBytes(slot));
+  }
+  if (!written) writeFailed_ = true;
 }
 
 void Lighting::ShowSlotColour(int slot, uint32_t colour) {

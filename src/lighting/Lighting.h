@@ -95,8 +95,12 @@ class Lighting {
   // key colour table, read as LoadUserLayout reads it, then sent (SendKeyColorTable). The
   // user effect's state and the edited profile's own file stay as they are.
   void SendLayoutFromFile(const KeyColorFile& file, int layout);
-  // Command 1, seven command-17 writes of 54 bytes at slots 0, 18, ..., 108, command 2.
+  // Command 1, seven command-17 writes of 54 bytes at slots 0, 18, ..., 108, command 2;
+  // after a retry in the group the chunks are read back with command 16.
   void SendKeyColorTable();
+  // Whether any settings or key-colour write of this object failed or did not read back.
+  // The window ignores it (the next read-back corrects the model); radeructl reports it.
+  bool WriteFailed() const { return writeFailed_; }
   // A key button clicked in the lighting view: paints the key with the current tool when the
   // effect list shows the user effect. Only main keys and Fn can be painted.
   bool PaintKey(uint16_t controlId);
@@ -128,7 +132,9 @@ class Lighting {
     std::span<const uint8_t> bytes;
   };
   // Command 1, the writes in order, command 2; the copy of the block takes the bytes too.
-  void WriteGroup(std::initializer_list<SettingsWrite> writes);
+  // After a retry in the group the written bytes are read back (device/WriteCheck.h).
+  // False, and WriteFailed() from then on, when any of it failed.
+  bool WriteGroup(std::initializer_list<SettingsWrite> writes);
   void ApplyBlock(const LightingSettings& block);
   // The colours and linked flags of the main keys and Fn (the G keys are not read).
   void ReadLayoutColours(const KeyColorFile& file, int layout);
@@ -143,6 +149,7 @@ class Lighting {
   LightingImage image_{};
   KeyColorTable keyColours_;
   UserEffectState user_;
+  bool writeFailed_ = false;
 };
 
 }  // namespace raderu

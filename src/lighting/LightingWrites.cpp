@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "device/DeviceLink.h"
+#include "device/WriteCheck.h"
 #include "lighting/EffectTable.h"
 #include "lighting/Lighting.h"
 #include "lighting/PreviewCurves.h"
@@ -15,16 +16,31 @@ std::span<const uint8_t> OneByte(const uint8_t& byte) {
 
 }  // namespace
 
-void Lighting::WriteGroup(std::initializer_list<SettingsWrite> writes) {
+bool Lighting::WriteGroup(std::initializer_list<SettingsWrite> writes) {
   const int profile = state_.editedProfile;
   auto* block = reinterpret_cast<uint8_t*>(&image_[static_cast<size_t>(profile)]);
+  const RetryWatch retries(link_);
+  bool written = true;
   link_.BeginGroup();
+  // Every write is sent even after one failed: the next read-back corrects the model.
   for (const SettingsWrite& write : writes) {
     std::copy(write.bytes.begin(), write.bytes.end(), block + write.offset);
-    link_.WriteSettings(static_cast<uint16_t>(profile * sizeof(LightingSettings) + write.offset),
-                        write.bytes);
+    written = Succeeded(link_.WriteSettings(
+                  static_cast<uint16_t>(profile * sizeof(LightingSettings) + write.offset),
+                  write.bytes)) &&
+              written;
   }
-  link_.EndGroup();
+  written = Succeeded(link_.EndGroup()) && written;
+  if (written && retries.Retried()) {
+    const auto held = ReadSettingsBack(link_, profile);
+    written = held.has_value();
+    for (const SettingsWrite& write : writes) {
+      written = written &&
+                std::equal(write.bytes.begin(), write.bytes.end(), held->begin() + write.offset);
+    }
+  }
+  if (!written) writeFailed_ = true;
+  return written;
 }
 
 bool Lighting::WriteLightingBytes(uint8_t offset, std::span<const uint8_t> bytes) {

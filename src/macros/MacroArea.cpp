@@ -131,7 +131,14 @@ MacroEvent DecodeMacroEvent(std::span<const uint8_t, 4> encoded) {
 
 MacroList DecodeMacroArea(std::span<const uint8_t> area, std::u16string_view newNamePrefix) {
   MacroList list;
-  if (area.size() < kMacroAreaHeaderSize || ReadU16(area, 0) != kMacroAreaMagic) return list;
+  DecodeMacroArea(area, newNamePrefix, list);
+  return list;
+}
+
+void DecodeMacroArea(std::span<const uint8_t> area, std::u16string_view newNamePrefix,
+                     MacroList& list) {
+  list.clear();  // keeps the capacity: a caller that decodes again and again reuses it
+  if (area.size() < kMacroAreaHeaderSize || ReadU16(area, 0) != kMacroAreaMagic) return;
   // Nothing past the size the keyboard gave counts, nor anything past what was read.
   const size_t end = std::min<size_t>(area.size(), ReadU16(area, 2));
   const size_t tableEntries = end > kMacroAreaHeaderSize ? (end - kMacroAreaHeaderSize) / 2 : 0;
@@ -142,7 +149,6 @@ MacroList DecodeMacroArea(std::span<const uint8_t> area, std::u16string_view new
     const size_t blockAt = ReadU16(area, kMacroAreaHeaderSize + 2 * i);
     ReadBlock(area, end, blockAt, static_cast<int>(i + 1), newNamePrefix, list[i]);
   }
-  return list;
 }
 
 }  // namespace raderu

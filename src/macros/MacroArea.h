@@ -45,6 +45,9 @@ MacroEvent DecodeMacroEvent(std::span<const uint8_t, 4> encoded);
 // macro without events, so that every macro keeps the position the key maps refer to.
 // Macros without a name are named `newNamePrefix` followed by their number (1, 2, …).
 MacroList DecodeMacroArea(std::span<const uint8_t> area, std::u16string_view newNamePrefix);
+// The same into `list` (replacing what it held, reusing its memory).
+void DecodeMacroArea(std::span<const uint8_t> area, std::u16string_view newNamePrefix,
+                     MacroList& list);
 // The same with the language text of "MACRO_NEW_PREFIX" (macros/MacroNames.cpp).
 MacroList DecodeMacroArea(std::span<const uint8_t> area);
 

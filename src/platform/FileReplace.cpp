@@ -4,9 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <dirent.h>
+#include <signal.h>
+
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <string>
+#include <string_view>
 
 namespace raderu {
 namespace {
@@ -45,6 +50,44 @@ void SyncFolder(const std::filesystem::path& target) {
   ::close(fd);
 }
 
+// The process number in a temporary name of `target` ("<name>.~<pid>-<n>"), or 0.
+pid_t TemporaryOwner(std::string_view entry, std::string_view targetName) {
+  if (!entry.starts_with(targetName)) return 0;
+  entry.remove_prefix(targetName.size());
+  if (!entry.starts_with(".~")) return 0;
+  entry.remove_prefix(2);
+  const size_t dash = entry.find('-');
+  if (dash == std::string_view::npos || dash == 0 || dash + 1 == entry.size()) return 0;
+  for (const char c : entry.substr(dash + 1)) {
+    if (c < '0' || c > '9') return 0;
+  }
+  pid_t pid = 0;
+  const auto [end, error] = std::from_chars(entry.data(), entry.data() + dash, pid);
+  return error == std::errc() && end == entry.data() + dash && pid > 0 ? pid : 0;
+}
+
+// A save killed between creating its temporary file and the rename leaves the file
+// behind. Once the process that made it is gone, the next save of the same target removes
+// it: only our own regular files of that exact pattern, never another process's live one.
+void RemoveLeftTemporaries(const std::filesystem::path& target) {
+  const std::filesystem::path folder =
+      target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+  const std::string targetName = target.filename().string();
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  const int dirFd = ::dirfd(dir);
+  while (const dirent* entry = ::readdir(dir)) {
+    const pid_t owner = TemporaryOwner(entry->d_name, targetName);
+    if (owner == 0 || owner == ::getpid()) continue;
+    if (::kill(owner, 0) == 0 || errno != ESRCH) continue;  // still running (or not ours)
+    struct stat st {};
+    if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+    ::unlinkat(dirFd, entry->d_name, 0);
+  }
+  ::closedir(dir);
+}
+
 }  // namespace
 
 bool ReplaceFileContents(const std::filesystem::path& target, std::span<const uint8_t> bytes,
@@ -69,6 +112,7 @@ bool ReplaceFileContents(const std::filesystem::path& target, std::span<const ui
     return false;
   }
   if (synced) SyncFolder(target);
+  RemoveLeftTemporaries(target);
   return true;
 }
 

@@ -15,7 +15,9 @@ enum class FileDurability { kSynced, kUnsynced };
 // Writes `bytes` into a new temporary file beside `target` and renames it over `target`.
 // On any failure (no room, no permission, an error while writing) the temporary file is
 // removed and `target` is left as it was. The permissions of an existing target that is
-// this user's own file carry over to the new file; otherwise it gets 0666 less the umask. True when `target` holds the bytes.
+// this user's own file carry over to the new file; otherwise it gets 0666 less the umask.
+// True when `target` holds the bytes. Temporary files of `target` left by a process that
+// was killed while saving are removed by the next successful save.
 bool ReplaceFileContents(const std::filesystem::path& target, std::span<const uint8_t> bytes,
                          FileDurability durability = FileDurability::kSynced);
 

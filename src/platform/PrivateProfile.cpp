@@ -11,6 +11,7 @@
 
 #include "platform/FileReplace.h"
 #include "platform/IniDocument.h"
+#include "platform/IniEdit.h"
 
 namespace raderu {
 namespace {
@@ -39,7 +40,9 @@ std::mutex gCacheMutex;
 std::unordered_map<std::string, CachedFile> gCache;
 std::mutex gWriteMutex;  // one writer at a time: a write is read-modify-replace
 
-int64_t Nanoseconds(const timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; }
+int64_t Nanoseconds(const timespec& t) {
+  return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec;
+}
 
 std::optional<FileStamp> Stamp(const std::filesystem::path& file) {
   struct stat st {};
@@ -48,6 +51,8 @@ std::optional<FileStamp> Stamp(const std::filesystem::path& file) {
                    Nanoseconds(st.st_ctim)};
 }
 
+// Nothing when the file cannot be read or is larger than kLargestIniFile (also when it
+// grows past it while being read).
 std::optional<std::vector<uint8_t>> ReadAll(const std::filesystem::path& file) {
   std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(file.c_str(), "rb"), &std::fclose);
   if (!f) return std::nullopt;
@@ -55,6 +60,7 @@ std::optional<std::vector<uint8_t>> ReadAll(const std::filesystem::path& file) {
   uint8_t chunk[65536];
   size_t n;
   while ((n = std::fread(chunk, 1, sizeof chunk, f.get())) > 0) {
+    if (bytes.size() + n > kLargestIniFile) return std::nullopt;
     bytes.insert(bytes.end(), chunk, chunk + n);
   }
   if (std::ferror(f.get())) return std::nullopt;
@@ -70,7 +76,7 @@ int64_t NowNs() {
 // The parsed index of the file, or null when it does not exist or cannot be read.
 std::shared_ptr<const IniIndex> IndexOf(const std::filesystem::path& file) {
   const auto stamp = Stamp(file);
-  if (!stamp) return nullptr;
+  if (!stamp || static_cast<uintmax_t>(stamp->size) > kLargestIniFile) return nullptr;
   const std::string key = file.string();
   {
     std::lock_guard lock(gCacheMutex);
@@ -93,87 +99,14 @@ void Forget(const std::filesystem::path& file) {
   gCache.erase(file.string());
 }
 
-std::u16string_view TrimSpaces(std::u16string_view text) {
-  while (!text.empty() && text.front() == u' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == u' ') text.remove_suffix(1);
-  return text;
-}
-
-std::u16string_view TrimNameForWrite(std::u16string_view text) {
-  while (!text.empty() && (text.front() == u' ' || text.front() == u'\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == u' ' || text.back() == u'\t')) text.remove_suffix(1);
-  return text;
-}
-
-bool SameName(std::u16string_view a, std::u16string_view b) {
-  return a.size() == b.size() && FoldIniName(a) == FoldIniName(b);
-}
-
-// Line index of the first section of that name, or npos.
-size_t FindSection(const IniDocument& doc, std::u16string_view section) {
-  for (size_t i = 0; i < doc.lines.size(); ++i) {
-    const IniLine line = ClassifyIniLine(doc.lines[i]);
-    if (line.kind == IniLine::Kind::kSection && SameName(line.name, section)) return i;
-  }
-  return std::u16string::npos;
-}
-
-size_t SectionEnd(const IniDocument& doc, size_t header) {
-  size_t i = header + 1;
-  while (i < doc.lines.size() && ClassifyIniLine(doc.lines[i]).kind != IniLine::Kind::kSection) {
-    ++i;
-  }
-  return i;
-}
-
-void ApplyWrite(IniDocument& doc, std::u16string_view section,
-                std::optional<std::u16string_view> key, std::optional<std::u16string_view> value) {
-  const size_t header = FindSection(doc, section);
-  if (!key) {
-    if (header != std::u16string::npos) {
-      doc.lines.erase(doc.lines.begin() + static_cast<ptrdiff_t>(header),
-                      doc.lines.begin() + static_cast<ptrdiff_t>(SectionEnd(doc, header)));
-    }
-    return;
-  }
-  std::u16string entry = std::u16string(*key) + u"=";
-  if (value) entry += *value;
-  if (header == std::u16string::npos) {
-    if (!value) return;
-    doc.lines.push_back(u"[" + std::u16string(section) + u"]");
-    doc.lines.push_back(entry);
-    return;
-  }
-  const size_t end = SectionEnd(doc, header);
-  size_t lastContent = header;
-  for (size_t i = header + 1; i < end; ++i) {
-    const IniLine line = ClassifyIniLine(doc.lines[i]);
-    if (line.kind == IniLine::Kind::kKey && SameName(line.name, *key)) {
-      if (value) doc.lines[i] = entry;
-      else doc.lines.erase(doc.lines.begin() + static_cast<ptrdiff_t>(i));
-      return;
-    }
-    if (!TrimNameForWrite(doc.lines[i]).empty()) lastContent = i;
-  }
-  if (value) doc.lines.insert(doc.lines.begin() + static_cast<ptrdiff_t>(lastContent + 1), entry);
-}
-
 }  // namespace
 
 uint32_t ReadIniString(const std::filesystem::path& file, std::u16string_view section,
-                       std::u16string_view key, std::u16string_view defaultText,
-                       char16_t* buffer, uint32_t size) {
+                       std::u16string_view key, std::u16string_view defaultText, char16_t* buffer,
+                       uint32_t size) {
   if (size == 0 || buffer == nullptr) return 0;
-  std::u16string_view result;
-  std::shared_ptr<const IniIndex> index = IndexOf(file);
-  std::optional<std::u16string_view> found;
-  if (index) found = index->Find(TrimSpaces(section), TrimSpaces(key));
-  if (found) {
-    result = *found;
-  } else {
-    result = defaultText;
-    while (!result.empty() && result.back() == u' ') result.remove_suffix(1);
-  }
+  const std::shared_ptr<const IniIndex> index = IndexOf(file);
+  const std::u16string_view result = LookupIniValue(index.get(), section, key, defaultText);
   const size_t n = std::min<size_t>(result.size(), size - 1);
   result.copy(buffer, n);
   buffer[n] = u'\0';
@@ -226,18 +159,14 @@ bool EditIniFile(const std::filesystem::path& file, Edit edit) {
 bool WriteIniString(const std::filesystem::path& file, std::u16string_view section,
                     std::optional<std::u16string_view> key,
                     std::optional<std::u16string_view> value) {
-  std::optional<std::u16string_view> trimmedKey;
-  if (key) trimmedKey = TrimNameForWrite(*key);
-  return EditIniFile(file, [&](IniDocument& doc) {
-    ApplyWrite(doc, TrimNameForWrite(section), trimmedKey, value);
-  });
+  return EditIniFile(file, [&](IniDocument& doc) { ApplyIniWrite(doc, section, key, value); });
 }
 
 bool WriteIniStrings(const std::filesystem::path& file, std::u16string_view section,
                      const std::vector<IniEntry>& entries) {
   return EditIniFile(file, [&](IniDocument& doc) {
     for (const IniEntry& entry : entries) {
-      ApplyWrite(doc, TrimNameForWrite(section), TrimNameForWrite(entry.key), entry.value);
+      ApplyIniWrite(doc, section, std::u16string_view(entry.key), std::u16string_view(entry.value));
     }
   });
 }

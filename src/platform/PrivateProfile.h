@@ -17,11 +17,15 @@
 
 namespace raderu {
 
+// INI files (settings, language texts, user colours) are read whole. A larger file is not
+// read at all: lookups give their default text and writes fail, as for an unreadable file.
+inline constexpr uintmax_t kLargestIniFile = uintmax_t{4} << 20;
+
 // Copies the value (or the default, trailing spaces stripped) into buffer, cut to size - 1
 // units and terminated; returns the number of units copied. size 0 copies nothing.
 uint32_t ReadIniString(const std::filesystem::path& file, std::u16string_view section,
-                       std::u16string_view key, std::u16string_view defaultText,
-                       char16_t* buffer, uint32_t size);
+                       std::u16string_view key, std::u16string_view defaultText, char16_t* buffer,
+                       uint32_t size);
 
 // The same, as a string of at most maxChars characters (a buffer of maxChars + 1 units).
 std::u16string ReadIniValue(const std::filesystem::path& file, std::u16string_view section,

@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "device/WriteCheck.h"
 #include "keys/KeyMap.h"
 #include "macros/MacroArea.h"
 #include "profiles/CurrentProfile.h"
@@ -56,14 +57,28 @@ bool Encode(StoreContext& context, bool allProfiles, EncodedWrite& out) {
   return true;
 }
 
-TransactResult Send(CDeviceLink& link, const EncodedWrite& write) {
+// After a group in which some request needed a second attempt, whether the keyboard holds
+// what was sent (device/WriteCheck.h).
+bool ReadsBack(CDeviceLink& link, const EncodedWrite& write) {
+  if (!MacroAreaReadsBack(link, write.macroArea)) return false;
+  for (size_t i = 0; i < write.profiles.size(); ++i) {
+    if (!KeyMapReadsBack(link, write.profiles[i], KeyMapBytes(write.keyMaps[i]))) return false;
+  }
+  return true;
+}
+
+// A write is done only when every data command and the closing command 2 succeeded, and,
+// after a retry, the keyboard reads back what was sent.
+bool Send(CDeviceLink& link, const EncodedWrite& write) {
+  const RetryWatch retries(link);
   link.BeginGroup();  // its result does not stop the group
   TransactResult result = link.WriteMacroArea(write.macroArea);
   for (size_t i = 0; i < write.profiles.size() && Succeeded(result); ++i) {
     result = link.WriteKeyMap(write.profiles[i], KeyMapBytes(write.keyMaps[i]));
   }
-  link.EndGroup();
-  return result;
+  const TransactResult end = link.EndGroup();
+  if (!Succeeded(result) || !Succeeded(end)) return false;
+  return !retries.Retried() || ReadsBack(link, write);
 }
 
 }  // namespace
@@ -89,9 +104,9 @@ int WriteKeyMaps(StoreContext& context, bool allProfiles) {
   } catch (const std::bad_alloc&) {
     return 0;
   }
-  const TransactResult result = Send(context.link, write);
+  const bool written = Send(context.link, write);
   if (!write.withNames) ShowTopmost(context, "EXTRA_PROFILE_SPACE_TIGHT");
-  return Succeeded(result) ? 1 : 0;
+  return written ? 1 : 0;
 }
 
 int WriteToKeyboard(StoreContext& context, bool allProfiles) {

@@ -23,7 +23,9 @@ bool MakeSnapshot(ProfileStore& store, StoreSnapshot& snapshot);
 //     command 2. After a failed data command the remaining ones are not sent, but the
 //     group is still closed;
 //  5. the names left out: "EXTRA_PROFILE_SPACE_TIGHT" (topmost).
-// 1 when the macro area and every key map were written, 0 otherwise.
+// 1 when the macro area, every key map and command 2 succeeded and, when any request of
+// the group needed a second attempt, the macro area (command 9) and the key maps (command 7)
+// read back as sent; 0 otherwise.
 int WriteKeyMaps(StoreContext& context, bool allProfiles);
 
 // Makes the snapshot (store lock, then snapshot lock) and writes it (WriteKeyMaps). The

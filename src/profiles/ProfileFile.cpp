@@ -1,5 +1,6 @@
 #include "profiles/ProfileFile.h"
 
+#include <algorithm>
 #include <fstream>
 #include <mutex>
 #include <new>
@@ -49,6 +50,18 @@ bool HeaderIsWellFormed(const std::array<uint8_t, kFileHeaderSize>& bytes) {
          h.checksum == FileHeaderChecksum(bytes);
 }
 
+// The check of a header, given the file's size; `where` is shown in the message.
+int CheckHeader(std::span<const uint8_t, kFileHeaderSize> header, uintmax_t size,
+                std::u16string_view where, UserPrompts& prompts) {
+  if (size >= (uintmax_t{1} << 32) || size < kHeaderBlockSize) return kProfileFileInvalid;
+  std::array<uint8_t, kFileHeaderSize> bytes{};
+  std::copy(header.begin(), header.end(), bytes.begin());
+  if (HeaderIsWellFormed(bytes)) return kProfileFileValid;
+  prompts.ShowPrompt(FormatText(LangText("PROFILE_FORMAT_ERROR"), {where}), u"", PromptKind::kOk,
+                     false);
+  return kProfileFileInvalid;
+}
+
 int CheckProfileFile(const std::filesystem::path& path, UserPrompts& prompts) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return kProfileFileInvalid;
@@ -66,11 +79,7 @@ int CheckProfileFile(const std::filesystem::path& path, UserPrompts& prompts) {
   if (!in.read(reinterpret_cast<char*>(header.data()), kFileHeaderSize)) {
     return kProfileFileUnreadable;
   }
-  if (HeaderIsWellFormed(header)) return kProfileFileValid;
-  const std::u16string where = path.u16string();
-  prompts.ShowPrompt(FormatText(LangText("PROFILE_FORMAT_ERROR"), {std::u16string_view(where)}),
-                     u"", PromptKind::kOk, false);
-  return kProfileFileInvalid;
+  return CheckHeader(header, size, path.u16string(), prompts);
 }
 
 }  // namespace
@@ -83,15 +92,47 @@ int ValidateProfileFile(const std::filesystem::path& path, UserPrompts& prompts)
   }
 }
 
+int ValidateProfileBytes(std::span<const uint8_t> file, std::u16string_view where,
+                         UserPrompts& prompts) {
+  try {
+    if (file.size() < kFileHeaderSize) return kProfileFileInvalid;
+    return CheckHeader(file.first<kFileHeaderSize>(), file.size(), where, prompts);
+  } catch (const std::bad_alloc&) {
+    return kProfileFileNoMemory;
+  }
+}
+
 int LoadProfileFile(const std::filesystem::path& path, ProfileStore& store) {
   try {
     const std::optional<std::vector<uint8_t>> bytes = ReadProfileBytes(path);
     if (!bytes) return 0;
-    ProfileStore loaded;
-    if (!DecodeProfileFile(*bytes, loaded)) return 0;
-    store.Swap(loaded);
+    return LoadProfileBytes(*bytes, store);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+}
+
+int LoadProfileBytes(std::span<const uint8_t> file, ProfileStore& store) {
+  try {
+    ProfileStore scratch;
+    return LoadProfileBytes(file, store, scratch);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+}
+
+int LoadProfileBytes(std::span<const uint8_t> file, ProfileStore& store, ProfileStore& scratch) {
+  try {
+    if (file.size() < kHeaderBlockSize) return 0;
+    const ProfileFileHeader header = ReadFileHeader(file.first<kFileHeaderSize>());
+    if (header.macroCount > kMaxMacros) return 0;
+    const uint64_t wanted = ProfileFileSize(header.macroCount, header.stringBytes);
+    if (wanted > file.size()) return 0;
+    if (!DecodeProfileFile(file.first(static_cast<size_t>(wanted)), scratch)) return 0;
+    store.Swap(scratch);
     return 1;
   } catch (const std::bad_alloc&) {
+    scratch.FreeStore();
     return 0;
   }
 }

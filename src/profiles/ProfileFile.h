@@ -2,7 +2,10 @@
 // Reading, writing and checking profile files (layout: profiles/ProfileFileFormat.h).
 // Every function that touches a ProfileStore expects the caller to hold StoreLock(), except
 // SaveProfileFile with `takeLock`.
+#include <cstdint>
 #include <filesystem>
+#include <span>
+#include <string_view>
 
 #include "platform/UserPrompts.h"
 #include "profiles/ProfileStore.h"
@@ -22,12 +25,22 @@ inline constexpr int kProfileFileNoMemory = -3;
 // silently; a malformed header shows "PROFILE_FORMAT_ERROR" with the path in an OK box and
 // gives 0.
 int ValidateProfileFile(const std::filesystem::path& path, UserPrompts& prompts);
+// The same check on a file's bytes already in memory (their count is the file's size);
+// `where` names the file in the message.
+int ValidateProfileBytes(std::span<const uint8_t> file, std::u16string_view where,
+                         UserPrompts& prompts);
 
 // Replaces the store's header block, macro list and string table by the file's. 1 on
 // success; 0 when the file cannot be read or is shorter than its header says (then the
 // store is left as it was). Texts whose offsets do not lie inside the string area are
 // dropped (profiles/ProfileFileFormat.h).
 int LoadProfileFile(const std::filesystem::path& path, ProfileStore& store);
+// The same from a file's bytes in memory.
+int LoadProfileBytes(std::span<const uint8_t> file, ProfileStore& store);
+// The same, decoding into `scratch` (whatever it held is freed) and swapping it with
+// `store` on success; scratch then holds the store's previous contents. Lets a caller that
+// loads again and again keep the tables it has.
+int LoadProfileBytes(std::span<const uint8_t> file, ProfileStore& store, ProfileStore& scratch);
 
 // Writes the store to `path` (see ReplaceFileContents: a failed save keeps the file that
 // was there). The header gets n = the macro count and S = the string table's total, the

@@ -185,12 +185,18 @@ std::vector<uint8_t> PackTexts(ProfileStore& store) {
 }
 
 std::vector<uint8_t> EncodeProfileFile(ProfileStore& store) {
+  std::vector<uint8_t> file;
+  EncodeProfileFile(store, file);
+  return file;
+}
+
+void EncodeProfileFile(ProfileStore& store, std::vector<uint8_t>& file) {
   HeaderBlock& block = *store.Header();
   const uint16_t n = store.Count();
   const std::vector<uint8_t> strings = PackTexts(store);
   block.fileHeader = MakeFileHeader(n, store.StringBytes());
 
-  std::vector<uint8_t> file(ProfileFileSize(n, strings.size()));
+  file.assign(ProfileFileSize(n, strings.size()), 0);
   std::copy(block.fileHeader.begin(), block.fileHeader.end(), file.begin());
   std::copy(block.sectionHeader.begin(), block.sectionHeader.end(), file.begin() + kFileHeaderSize);
   for (size_t i = 0; i < block.records.size(); ++i) {
@@ -202,7 +208,6 @@ std::vector<uint8_t> EncodeProfileFile(ProfileStore& store) {
     at += kMacroRecordSize;
   }
   std::copy(strings.begin(), strings.end(), at);
-  return file;
 }
 
 bool DecodeProfileFile(std::span<const uint8_t> bytes, ProfileStore& into) {
@@ -211,7 +216,9 @@ bool DecodeProfileFile(std::span<const uint8_t> bytes, ProfileStore& into) {
   if (header.macroCount > kMaxMacros) return false;
   if (bytes.size() < ProfileFileSize(header.macroCount, header.stringBytes)) return false;
 
-  auto block = std::make_unique<HeaderBlock>();
+  // Every byte of the block is written below: a block the store had is reused.
+  std::unique_ptr<HeaderBlock> block = into.ReleaseHeaderBlock();
+  if (!block) block = std::make_unique<HeaderBlock>();
   std::copy_n(bytes.begin(), kFileHeaderSize, block->fileHeader.begin());
   std::copy_n(bytes.begin() + kFileHeaderSize, kSectionHeaderSize, block->sectionHeader.begin());
   for (size_t i = 0; i < block->records.size(); ++i) {

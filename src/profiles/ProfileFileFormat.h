@@ -69,6 +69,8 @@ std::vector<uint8_t> PackTexts(ProfileStore& store);
 // macro count and S = the string table's total, and the offsets of the texts are stored
 // in the records, as PackTexts does.
 std::vector<uint8_t> EncodeProfileFile(ProfileStore& store);
+// The same into `file` (replacing what it held, reusing its memory).
+void EncodeProfileFile(ProfileStore& store, std::vector<uint8_t>& file);
 
 // Fills an empty store from the bytes of a file (at least as many as its header's n and S
 // ask for; more are ignored). False when they are too few or n is above 100. The headers

@@ -39,7 +39,9 @@ void ProfileStore::ReleaseText(int record) {
 }
 
 void ProfileStore::FreeStore() {
-  for (StoreText& entry : texts_) entry = StoreText{};
+  for (StoreText& entry : texts_) {
+    if (entry.byteLength != 0 || !entry.text.empty()) entry = StoreText{};
+  }
   stringBytes_ = 0;
   macros_ = MacroList{};
   headerBlock_.reset();

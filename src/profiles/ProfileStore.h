@@ -55,6 +55,8 @@ class ProfileStore {
   HeaderBlock* Header() { return headerBlock_.get(); }
   const HeaderBlock* Header() const { return headerBlock_.get(); }
   void SetHeaderBlock(std::unique_ptr<HeaderBlock> block) { headerBlock_ = std::move(block); }
+  // Hands the header block over; the store is left without one.
+  std::unique_ptr<HeaderBlock> ReleaseHeaderBlock() { return std::move(headerBlock_); }
   // The 512 records of onboard profile 0–3; empty without a header block or for another
   // profile number.
   std::span<KeyAssignment> Block(int profile);

@@ -95,12 +95,16 @@ TEST_F(CtlFiles, DamagedFilesAreRefusedWithTheirReason) {
   }
 }
 
-TEST_F(CtlFiles, ThingsThatAreNotFilesAreRefusedWithoutBlocking) {
+TEST_F(CtlFiles, ThingsThatAreNotFilesAreRefusedWithoutBlockingAndNamed) {
   ASSERT_EQ(::mkfifo(File("pipe").c_str(), 0600), 0);
+  std::filesystem::create_symlink(File("loop-b"), File("loop-a"));
+  std::filesystem::create_symlink(File("loop-a"), File("loop-b"));
   const std::pair<std::string, std::string> cases[] = {
       {File("missing.vkp").string(), "there is no such file"},
-      {File("pipe").string(), "it is not a regular file"},
-      {home.path().string(), "it is not a regular file"},
+      {File("pipe").string(), "it is a pipe"},
+      {home.path().string(), "it is a folder"},
+      {"/dev/null", "it is a device"},
+      {File("loop-a").string(), "its symbolic links go round in a loop"},
   };
   for (const auto& [path, reason] : cases) {
     SCOPED_TRACE(path);
@@ -112,6 +116,46 @@ TEST_F(CtlFiles, ThingsThatAreNotFilesAreRefusedWithoutBlocking) {
     EXPECT_FALSE((*doc)["valid"].boolean);
     EXPECT_EQ((*doc)["reason"].text, reason);
   }
+}
+
+// Texts come from the language file beside the program; without one (or with an empty one)
+// radeructl says it in English, and control characters of a text cannot reach the terminal.
+TEST_F(CtlFiles, NamesWithoutALanguageFileAreEnglishAndControlBytesAreEscaped) {
+  TestProfile file;
+  file.Set(0, kA, Assign(AssignmentType::kKey, kB));
+  file.Save(File("d.vkp"));
+  TempDir folder;
+  MakeProgramFolder(folder.path(), false);
+  const struct {
+    const char* what;
+    std::string language;  // empty: no file at all
+    std::string shown;
+  } cases[] = {
+      {"no file", "", "key 0x030"},
+      {"empty file", "\n", "key 0x030"},
+      {"control bytes", "[TEXT]\nIDS_KEYBOARD_B=B\x1b]0;owned\x07\n", "B\\x1B]0;owned\\x07"},
+  };
+  std::string large = "[TEXT]\nIDS_KEYBOARD_B=B\n";
+  large.resize(size_t{5} << 20, ';');
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(folder / "Lang0409.ini");
+    if (!c.language.empty()) WriteFile(folder / "Lang0409.ini", c.language);
+    const ChildResult r = RunFrom(folder.path(), {"dump", File("d.vkp").string()});
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_FALSE(Holds(r.out, "#Error")) << r.out;
+    EXPECT_FALSE(Holds(r.out, "\x1b")) << "an escape byte reached the terminal";
+    EXPECT_TRUE(Holds(r.out, c.shown)) << r.out;
+  }
+
+  // One too large to be read: English, and the reason on standard error.
+  WriteFile(folder / "Lang0409.ini", large);
+  const ChildResult r = RunFrom(folder.path(), {"dump", File("d.vkp").string()});
+  EXPECT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_TRUE(Holds(r.out, "key 0x030")) << r.out;
+  EXPECT_TRUE(
+      Holds(r.errors, "Lang0409.ini: it is 5242880 bytes long; such a file has at most 4 MiB"))
+      << r.errors;
 }
 
 TEST_F(CtlFiles, DumpJsonHoldsTheHeaderRecordsMacrosAndTexts) {

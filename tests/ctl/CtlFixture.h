@@ -27,8 +27,8 @@ void MakeProgramFolder(const std::filesystem::path& folder, bool withLibrary);
 // The folder every test runs radeructl from, made once.
 const std::filesystem::path& SharedProgramFolder();
 
-// The virtual keyboard of an image file, opened in this process for as long as it lives;
-// ending it saves the image.
+// The virtual keyboard of an image file, opened in this process for as long as it lives
+// (every change is in the file before the call that made it returns).
 class KeyboardImage {
  public:
   explicit KeyboardImage(const std::filesystem::path& image);

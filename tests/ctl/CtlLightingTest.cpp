@@ -1,4 +1,9 @@
 // lighting, rate and colours run as processes against a virtual keyboard.
+#include <sys/stat.h>
+
+#include <array>
+#include <thread>
+
 #include "CtlFixture.h"
 
 namespace raderu::test {
@@ -136,6 +141,55 @@ TEST_F(CtlLighting, ColoursAreRefusedWithoutAFileOrAUserEffect) {
   EXPECT_EQ(r.errors,
             "radeructl: the keyboard has no user effect (effect 20), so it takes no key colours\n");
   EXPECT_EQ(KeyColours(0, 0, 378), before);
+}
+
+TEST_F(CtlLighting, ColoursRefuseAFileWithoutKeyColoursOrTooLarge) {
+  const std::vector<uint8_t> before = KeyColours(0, 0, 378);
+  WriteFile(home / "notes.txt", "my shopping list\n");
+  ChildResult r = RunVirtual({"colours", (home / "notes.txt").string()});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(Holds(r.errors, "it holds no key colours for layout 0")) << r.errors;
+
+  std::string large = "[Mode0]\n0=1,2,3,0\n";
+  large.resize(size_t{5} << 20, ';');
+  WriteFile(home / "large.userd", large);
+  r = RunVirtual({"colours", (home / "large.userd").string()});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(Holds(r.errors, "such a file has at most 4 MiB")) << r.errors;
+  EXPECT_EQ(KeyColours(0, 0, 378), before) << "nothing painted";
+}
+
+// A pipe named as the image would hold the library's start forever.
+TEST_F(CtlLighting, AnImageThatIsAPipeIsRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo((home / "pipe").c_str(), 0600), 0);
+  const ChildResult r = Run({"--virtual", (home / "pipe").string(), "status"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.errors, "radeructl: " + (home / "pipe").string() +
+                          ": it is a pipe; no virtual keyboard image\n");
+}
+
+// A change the keyboard answered is seen by the next radeructl, and radeructl runs that
+// overlap lose none of their changes.
+TEST_F(CtlLighting, OverlappingRunsOnOneImageKeepEveryChange) {
+  std::vector<std::thread> runs;
+  std::array<ChildResult, 3> results;
+  for (int p = 0; p < 3; ++p) {
+    runs.emplace_back([&, p] {
+      results[static_cast<size_t>(p)] =
+          RunVirtual({"lighting", "--profile", std::to_string(p), "--brightness",
+                      std::to_string(p + 1), "--speed", std::to_string(3 - p)});
+    });
+  }
+  for (std::thread& t : runs) t.join();
+  for (int p = 0; p < 3; ++p) {
+    ASSERT_EQ(results[static_cast<size_t>(p)].exitCode, 0)
+        << results[static_cast<size_t>(p)].errors;
+    const ChildResult r = RunVirtual({"--json", "lighting", "--profile", std::to_string(p)});
+    const auto doc = ParseJson(r.out);
+    ASSERT_TRUE(doc) << r.out;
+    EXPECT_EQ((*doc)["brightness"].number, p + 1) << "profile " << p;
+    EXPECT_EQ((*doc)["speed"].number, 3 - p) << "profile " << p;
+  }
 }
 
 }  // namespace

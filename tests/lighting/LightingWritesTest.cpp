@@ -174,5 +174,41 @@ TEST_F(LightingWrites, RefusedWriteKeepsTheNewValue) {
   EXPECT_EQ(Sent(), (Strings{"1", "6:1=1", "6:1=1", "6:1=1", "2"}));
 }
 
+// The first write's answer comes late, so it is sent again; the late answer then stands in
+// for the second attempt's and that one for the next write's, which was lost. Only a read
+// of the block after the group shows it; without a retry nothing is read (cases above).
+TEST_F(LightingWrites, AWriteAnsweredWithAnotherRequestsAnswerIsFound) {
+  ASSERT_TRUE(lighting.SetEditedProfile(1));
+  const std::vector<uint8_t> before = SettingsBytes(47, 3);
+  keyboard.Requests();
+  keyboard.InjectFault(ZURAZID_FAULT_NONE, 1, 0);  // command 1
+  keyboard.InjectFault(ZURAZID_FAULT_LATE_ANSWER, 1, 400);
+  keyboard.InjectFault(ZURAZID_FAULT_NONE, 1, 0);
+  keyboard.InjectFault(ZURAZID_FAULT_NO_ANSWER, 1, 0);
+  EXPECT_FALSE(lighting.WriteFailed());
+  lighting.SetEffectColour(Colour(0x56, 0x34, 0x12));
+  keyboard.WaitIdle(5000);
+  ASSERT_EQ(SettingsBytes(47, 3), before) << "the colour never reached the keyboard";
+  EXPECT_TRUE(lighting.WriteFailed());
+  EXPECT_EQ(Sent(), (Strings{"1", "6:46=0", "6:46=0", "6:47=86,52,18", "2", "1", "5:42", "2"}));
+}
+
+TEST_F(LightingWrites, KeyColoursAnsweredWithAnotherRequestsAnswerAreFound) {
+  const std::vector<uint8_t> before = KeyColourBytes(54, 54);
+  keyboard.Requests();
+  keyboard.InjectFault(ZURAZID_FAULT_NONE, 1, 0);  // command 1
+  keyboard.InjectFault(ZURAZID_FAULT_LATE_ANSWER, 1, 400);
+  keyboard.InjectFault(ZURAZID_FAULT_NONE, 1, 0);
+  keyboard.InjectFault(ZURAZID_FAULT_NO_ANSWER, 1, 0);
+  lighting.SendLayoutFromFile(KeyColorFile(TemplateFile()), 0);
+  keyboard.WaitIdle(5000);
+  ASSERT_EQ(KeyColourBytes(54, 54), before) << "the second chunk never reached the keyboard";
+  EXPECT_TRUE(lighting.WriteFailed());
+  const Strings sent = Sent();
+  ASSERT_GE(sent.size(), 3u);
+  EXPECT_EQ(Strings(sent.end() - 3, sent.end()), (Strings{"2", "16", "16"}))
+      << "read back until the first difference";
+}
+
 }  // namespace
 }  // namespace raderu::test

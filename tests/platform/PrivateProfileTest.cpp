@@ -211,3 +211,25 @@ TEST(PrivateProfile, BatchedWritesEndAsSingleWritesInTurn) {
 
 }  // namespace
 }  // namespace raderu
+
+namespace raderu {
+namespace {
+
+// A settings, language or colour file is read whole: one above the limit is not read at
+// all, so a huge file costs no memory; it reads like a missing file and is never rewritten.
+TEST(PrivateProfile, AFileAboveTheLimitIsNotRead) {
+  test::TempDir dir;
+  std::string text = "[s]\nk=v\n";
+  text.resize(kLargestIniFile, ';');
+  test::WriteFile(dir / "at.ini", text);
+  EXPECT_EQ(ReadIniValue(dir / "at.ini", u"s", u"k", u"none"), u"v") << "at the limit";
+
+  text.push_back(';');
+  test::WriteFile(dir / "over.ini", text);
+  EXPECT_EQ(ReadIniValue(dir / "over.ini", u"s", u"k", u"none"), u"none");
+  EXPECT_FALSE(WriteIniString(dir / "over.ini", u"s", u"k", u"w"));
+  EXPECT_EQ(std::filesystem::file_size(dir / "over.ini"), kLargestIniFile + 1);
+}
+
+}  // namespace
+}  // namespace raderu

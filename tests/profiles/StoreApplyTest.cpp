@@ -296,6 +296,57 @@ TEST_F(StoreApply, TheStoreIsFreeWhileTheKeyboardIsWritten) {
   EXPECT_FALSE(window.modified);
 }
 
+// The answer test compares only the command byte. A key-map chunk whose first answer comes
+// late is sent again; the late answer then stands in for the second attempt's, and the
+// second attempt's for the next chunk's, which was lost: that chunk never reached the
+// keyboard, yet every command succeeded.
+TEST_F(StoreApply, AWriteAnsweredWithAnotherRequestsAnswerIsNotDone) {
+  Start();
+  {
+    std::lock_guard lock(StoreLock());
+    RecordOf(0, kA) = Assign(AssignmentType::kKey, kB);
+  }
+  const std::vector<uint8_t> stale(378, 0xEE);
+  keyboard.WriteArea(ZURAZID_AREA_KEY_MAPS, 0, stale.data(), 378);
+  window.modified = true;
+  keyboard.Requests();
+  keyboard.InjectFault(ZURAZID_FAULT_NONE, 3, 0);  // commands 1, 10 and the first chunk
+  // Later than the wait (250 ms), earlier than the end of the wait for the lost chunk.
+  keyboard.InjectFault(ZURAZID_FAULT_LATE_ANSWER, 1, 400);
+  keyboard.InjectFault(ZURAZID_FAULT_NONE, 1, 0);
+  keyboard.InjectFault(ZURAZID_FAULT_NO_ANSWER, 1, 0);
+
+  EXPECT_EQ(ApplyChanges(context), 0);
+  EXPECT_TRUE(window.modified);
+  keyboard.WaitIdle(5000);
+  const std::vector<uint8_t> left = KeyMapOf(0);
+  ASSERT_EQ(std::vector<uint8_t>(left.begin() + 112, left.begin() + 168),
+            std::vector<uint8_t>(56, 0xEE))
+      << "the third chunk never reached the keyboard";
+  const std::vector<int> commands = Commands();
+  EXPECT_EQ(std::vector<int>(commands.end() - 8, commands.end()),
+            (std::vector<int>{9, 7, 7, 7, 7, 7, 7, 7}))
+      << "the macro area and the key map were read back after the group";
+
+  // Without a retry nothing is read back, and the write is done.
+  EXPECT_EQ(ApplyChanges(context), 1);
+  EXPECT_FALSE(window.modified);
+  EXPECT_EQ(Commands(), (std::vector<int>{1, 10, 8, 8, 8, 8, 8, 8, 8, 2}));
+  EXPECT_NE(KeyMapOf(0), stale);
+}
+
+TEST_F(StoreApply, AFailedGroupEndIsAFailedWrite) {
+  Start();
+  window.modified = true;
+  keyboard.Requests();
+  keyboard.InjectFault(ZURAZID_FAULT_NONE, 9, 0);  // 1, 10 and seven key-map chunks
+  keyboard.InjectFault(ZURAZID_FAULT_STATUS_FE, 3, 0);
+  EXPECT_EQ(ApplyChanges(context), 0);
+  EXPECT_TRUE(window.modified);
+  EXPECT_EQ(Commands(), (std::vector<int>{1, 10, 8, 8, 8, 8, 8, 8, 8, 2, 2, 2}))
+      << "nothing is read back after a failure";
+}
+
 TEST_F(StoreApply, WritingOnlyTheCurrentProfileNeedsToKnowIt) {
   Start();
   link.Values().currentProfile = -1;

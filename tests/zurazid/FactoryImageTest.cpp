@@ -1,5 +1,6 @@
 // The virtual keyboard's factory contents and its image file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include "virtual/FactoryKeyMap.h"
 #include "virtual/ImageFile.h"
 #include "virtual/KeyboardImage.h"
+#include "virtual/SharedImage.h"
 
 namespace zurazid::vkb {
 namespace {
@@ -110,22 +112,47 @@ TEST(ImageFile, SerializedImageParsesBackAndNothingElseDoes) {
 
 TEST(ImageFile, CreatedWhenMissingKeptAcrossReopenAndForeignFilesLeftAlone) {
   raderu::test::TempDir dir;
-  KeyboardImage image;
-  EXPECT_EQ(LoadOrCreateImage(dir / "kb.img", image), ImageLoad::kCreated);
-  EXPECT_TRUE(std::filesystem::exists(dir / "kb.img"));
-  image.keyMaps[400] = 0x99;
-  ASSERT_TRUE(SaveImage(dir / "kb.img", image));
-  EXPECT_FALSE(std::filesystem::exists(dir / "kb.img.tmp"));
+  ImageLoad load;
+  {
+    auto shared = SharedImage::Open(dir / "kb.img", load);
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(load, ImageLoad::kCreated);
+    EXPECT_TRUE(std::filesystem::exists(dir / "kb.img"));
+    EXPECT_TRUE(shared->Change([](KeyboardImage& image) {
+      image.keyMaps[400] = 0x99;
+      return true;
+    }));
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name == "kb.img" || name == "kb.img.lock") << name << " left behind";
+  }
 
   KeyboardImage again;
-  EXPECT_EQ(LoadOrCreateImage(dir / "kb.img", again), ImageLoad::kLoaded);
+  EXPECT_EQ(LoadImageFile(dir / "kb.img", again), ImageLoad::kLoaded);
   EXPECT_EQ(again.keyMaps[400], 0x99);
 
   raderu::test::WriteFile(dir / "notes.txt", "my notes");
-  EXPECT_EQ(LoadOrCreateImage(dir / "notes.txt", again), ImageLoad::kNotAnImage);
+  EXPECT_FALSE(SharedImage::Open(dir / "notes.txt", load));
+  EXPECT_EQ(load, ImageLoad::kNotAnImage);
   EXPECT_EQ(raderu::test::ReadFile(dir / "notes.txt"), "my notes");
 
-  EXPECT_EQ(LoadOrCreateImage(dir / "no-such-folder" / "kb.img", again), ImageLoad::kFailed);
+  EXPECT_FALSE(SharedImage::Open(dir / "no-such-folder" / "kb.img", load));
+  EXPECT_EQ(load, ImageLoad::kFailed);
+}
+
+// A pipe, a folder or a device named as the image is refused at once: opening a pipe would
+// wait for a writer forever.
+TEST(ImageFile, ANameThatIsNoRegularFileIsRefused) {
+  raderu::test::TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir / "folder");
+  for (const std::filesystem::path& path :
+       {dir / "pipe", dir / "folder", std::filesystem::path("/dev/null")}) {
+    ImageLoad load = ImageLoad::kLoaded;
+    EXPECT_FALSE(SharedImage::Open(path, load)) << path;
+    EXPECT_EQ(load, ImageLoad::kNotAFile) << path;
+  }
 }
 
 }  // namespace

@@ -31,15 +31,13 @@ LibraryState& State() {
   return *state;
 }
 
-// The program never calls End: what the virtual keyboard has not saved yet is saved here.
-__attribute__((destructor)) void SaveVirtualKeyboardAtExit() {
-  if (auto keyboard = CurrentVirtualKeyboard()) keyboard->Flush();
-}
-
 std::shared_ptr<vkb::VirtualKeyboard> OpenVirtualKeyboard(const char* path) {
   vkb::ImageLoad load;
   auto keyboard = vkb::VirtualKeyboard::Open(path, load);
   if (load == vkb::ImageLoad::kNotAnImage) Log(1, "%s is not a virtual keyboard image", path);
+  if (load == vkb::ImageLoad::kNotAFile) {
+    Log(1, "%s is not a regular file (a pipe, device or folder): no image", path);
+  }
   if (load == vkb::ImageLoad::kFailed) Log(1, "cannot read or create %s", path);
   return keyboard;
 }

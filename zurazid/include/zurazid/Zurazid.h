@@ -149,9 +149,18 @@ static inline uint32_t ZurazidCheckValue(const ZurazidUnit* unit, ZurazidCallbac
 
 /* ---- Virtual keyboard ----------------------------------------------------------------
  * Active when Init found ZURAZID_VIRTUAL naming its memory image file (created with factory
- * contents when missing; an existing file that is not an image makes Init fail and is left
- * alone). The image is saved after every change, before the answer, by writing a temporary
- * file beside it and renaming it over the image.
+ * contents when missing; an existing file that is not an image, and a name that is a pipe,
+ * device or folder, make Init fail and are left alone).
+ *
+ * The image is one keyboard for every process that uses it, as the real keyboard is for the
+ * window and the command line: each request (and each control function below) runs under
+ * an advisory lock on "<image>.lock" beside the image; the image is read again when another
+ * process changed it, so a change answered to one process is seen by the next request of any
+ * other. A change is on disk before it is answered: written to a new temporary file beside
+ * the image ("<image>.~<pid>-<n>", created exclusively, never through a link), flushed to the
+ * disk and renamed over the image, so the file always holds a whole image and an answered
+ * change survives the process being killed. A change that cannot be saved is answered with
+ * status 0xFE. Deleting the image resets the keyboard to factory contents at the next request.
  *
  * The keyboard answers every request of the control unit on a thread of the library with
  * the request's echo (bytes 3-6), status 0 and the data asked for. Status 0xFF: the
@@ -191,10 +200,12 @@ ZURAZID_API int32_t ZurazidVirtualSendConsumer(uint32_t code);
 /* Copies size bytes of an area from offset; the bytes copied (0 when outside the area). */
 ZURAZID_API int32_t ZurazidVirtualReadArea(int32_t area, uint32_t offset, uint8_t* out,
                                            uint32_t size);
-/* Changes an area as a test or tool describes the keyboard; saved like any change. */
+/* Changes an area as a test or tool describes the keyboard; saved before it returns (0 when
+ * it could not be saved). */
 ZURAZID_API int32_t ZurazidVirtualWriteArea(int32_t area, uint32_t offset, const uint8_t* data,
                                             uint32_t size);
-/* Back to factory contents (saved); faults and the request log are cleared. */
+/* Back to factory contents (saved before it returns); faults and the request log of this
+ * process are cleared. */
 ZURAZID_API int32_t ZurazidVirtualReset(void);
 /* Moves the requests received so far (64 bytes each, oldest first, at most the last 1024)
  * into out; the number moved. */

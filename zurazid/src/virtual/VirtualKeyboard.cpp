@@ -17,17 +17,14 @@ constexpr uint8_t kWrongEchoFlip = 0x40;
 
 std::unique_ptr<VirtualKeyboard> VirtualKeyboard::Open(const std::filesystem::path& path,
                                                        ImageLoad& load) {
-  KeyboardImage image;
-  load = LoadOrCreateImage(path, image);
-  if (load != ImageLoad::kLoaded && load != ImageLoad::kCreated) return nullptr;
-  return std::unique_ptr<VirtualKeyboard>(new VirtualKeyboard(path, image));
+  std::unique_ptr<SharedImage> image = SharedImage::Open(path, load);
+  if (!image) return nullptr;
+  return std::unique_ptr<VirtualKeyboard>(new VirtualKeyboard(std::move(image)));
 }
 
-VirtualKeyboard::VirtualKeyboard(std::filesystem::path path, const KeyboardImage& image)
-    : path_(std::move(path)), image_(image) {
+VirtualKeyboard::VirtualKeyboard(std::unique_ptr<SharedImage> image) : image_(std::move(image)) {
   controlState_.lastInput = controlInput_.data() + 1;
   consumerState_.lastInput = consumerInput_.data() + 1;
-  saver_ = std::thread([this] { SaverLoop(); });
 }
 
 VirtualKeyboard::~VirtualKeyboard() {
@@ -38,12 +35,6 @@ void VirtualKeyboard::Shutdown() {
   controlLine_.Stop();
   consumerLine_.Stop();
   requests_.Clear();
-  {
-    std::lock_guard lock(imageMutex_);
-    stopSaver_ = true;
-  }
-  saveWanted_.notify_one();
-  if (saver_.joinable()) saver_.join();  // it saves what is left before it ends
 }
 
 VirtualKeyboard::Role VirtualKeyboard::RoleOf(const ZurazidUnit& unit) {
@@ -103,14 +94,13 @@ int32_t VirtualKeyboard::StatusWrite(const ZurazidUnit& unit, ZurazidCallback ca
                                      int32_t* unitId) {
   if (unitId != nullptr) *unitId = 0;
   if (RoleOf(unit) != Role::kLed || !attached_.load()) return 0;
-  if (size != image_.ledReport.size() || data[0] != kLedReportId) return 0;
-  {
-    std::lock_guard lock(imageMutex_);
-    if (image_.ledReport[1] != data[1]) {
-      image_.ledReport[1] = data[1];
-      MarkChanged();
-    }
-  }
+  if (size != KeyboardImage{}.ledReport.size() || data[0] != kLedReportId) return 0;
+  const uint8_t state = data[1];
+  image_->Change([state](KeyboardImage& image) {
+    if (image.ledReport[1] == state) return false;
+    image.ledReport[1] = state;
+    return true;
+  });
   const int32_t id = requests_.Add(RequestKind::kStatus, UsageOf(unit), callback, tag, 1);
   if (unitId != nullptr) *unitId = id;
   return 1;
@@ -121,11 +111,10 @@ int32_t VirtualKeyboard::StatusGet(const ZurazidUnit& unit, ZurazidCallback call
   if (RoleOf(unit) != Role::kLed || !attached_.load()) return 0;
   if (size < 2 || data[0] != kLedReportId) return 0;
   std::array<uint8_t, 3> report{};  // one byte more: lastInput has two readable bytes
-  {
-    std::lock_guard lock(imageMutex_);
-    std::copy(image_.ledReport.begin(), image_.ledReport.end(), report.begin());
-  }
-  const uint32_t length = static_cast<uint32_t>(image_.ledReport.size());
+  image_->Read([&report](const KeyboardImage& image) {
+    std::copy(image.ledReport.begin(), image.ledReport.end(), report.begin());
+  });
+  const uint32_t length = static_cast<uint32_t>(KeyboardImage{}.ledReport.size());
   if (callback != nullptr) {
     const ZurazidUnitState state{{}, report.data() + 1};
     DeliverData(Listener{callback, tag}, report.data(), length, &state);
@@ -164,10 +153,16 @@ void VirtualKeyboard::Receive(const Report& request) {
     AnnouncePresence();
     return;
   } else {
-    std::lock_guard lock(imageMutex_);
-    FirmwareResult result = Execute(request, image_);
-    if (result.changed) MarkChanged();
-    answer = result.answer;
+    // Carried out on the image every process shares, and on disk before it is answered.
+    const bool saved = image_->Change([&](KeyboardImage& image) {
+      const FirmwareResult result = Execute(request, image);
+      answer = result.answer;
+      return result.changed;
+    });
+    if (!saved) {
+      answer = AnswerFrame(request, kStatusRefused);
+      SealAnswer(answer);
+    }
   }
 
   if (kind == ZURAZID_FAULT_WRONG_ECHO) {
@@ -212,34 +207,6 @@ void VirtualKeyboard::Remember(const Report& request) {
   received_.push_back(request);
 }
 
-void VirtualKeyboard::MarkChanged() {
-  unsaved_ = true;
-  saveWanted_.notify_one();
-}
-
-void VirtualKeyboard::SaverLoop() {
-  while (true) {
-    {
-      std::unique_lock lock(imageMutex_);
-      saveWanted_.wait(lock, [this] { return unsaved_ || stopSaver_; });
-      if (!unsaved_) return;  // stopping, nothing left to save
-    }
-    Flush();
-  }
-}
-
-void VirtualKeyboard::Flush() {
-  std::lock_guard file(fileMutex_);  // also waits for a save that is under way
-  KeyboardImage copy;
-  {
-    std::lock_guard lock(imageMutex_);
-    if (!unsaved_) return;
-    copy = image_;
-    unsaved_ = false;
-  }
-  if (!SaveImage(path_, copy)) Log(1, "cannot save the virtual keyboard's image %s", path_.c_str());
-}
-
 // ---- What tests and tools tell the keyboard -----------------------------------------
 
 int32_t VirtualKeyboard::InjectFault(int32_t fault, int32_t count, int32_t delayMs) {
@@ -276,24 +243,30 @@ int32_t VirtualKeyboard::SendConsumer(uint32_t code) {
 }
 
 int32_t VirtualKeyboard::ReadArea(int32_t area, uint32_t offset, uint8_t* out, uint32_t size) {
-  std::lock_guard lock(imageMutex_);
-  const std::span<uint8_t> bytes = AreaOf(image_, area);
-  if (out == nullptr || offset >= bytes.size()) return 0;
-  const size_t count = std::min<size_t>(size, bytes.size() - offset);
-  std::copy_n(bytes.begin() + offset, count, out);
-  return static_cast<int32_t>(count);
+  int32_t copied = 0;
+  image_->Read([&](const KeyboardImage& image) {
+    const std::span<uint8_t> bytes = AreaOf(const_cast<KeyboardImage&>(image), area);
+    if (out == nullptr || offset >= bytes.size()) return;
+    const size_t count = std::min<size_t>(size, bytes.size() - offset);
+    std::copy_n(bytes.begin() + offset, count, out);
+    copied = static_cast<int32_t>(count);
+  });
+  return copied;
 }
 
 int32_t VirtualKeyboard::WriteArea(int32_t area, uint32_t offset, const uint8_t* data,
                                    uint32_t size) {
-  std::lock_guard lock(imageMutex_);
-  const std::span<uint8_t> bytes = AreaOf(image_, area);
-  if (data == nullptr || size == 0 || offset > bytes.size() || size > bytes.size() - offset) {
-    return 0;
-  }
-  std::copy_n(data, size, bytes.begin() + offset);
-  MarkChanged();
-  return static_cast<int32_t>(size);
+  int32_t written = 0;
+  const bool saved = image_->Change([&](KeyboardImage& image) {
+    const std::span<uint8_t> bytes = AreaOf(image, area);
+    if (data == nullptr || size == 0 || offset > bytes.size() || size > bytes.size() - offset) {
+      return false;
+    }
+    std::copy_n(data, size, bytes.begin() + offset);
+    written = static_cast<int32_t>(size);
+    return true;
+  });
+  return saved ? written : 0;
 }
 
 int32_t VirtualKeyboard::Reset() {
@@ -302,9 +275,10 @@ int32_t VirtualKeyboard::Reset() {
     faults_.clear();
     received_.clear();
   }
-  std::lock_guard lock(imageMutex_);
-  image_ = FactoryImage();
-  MarkChanged();
+  image_->Change([](KeyboardImage& image) {
+    image = FactoryImage();
+    return true;
+  });
   return 1;
 }
 
@@ -327,7 +301,6 @@ int32_t VirtualKeyboard::WaitIdle(int32_t timeoutMs) {
   const bool control = controlLine_.WaitIdle(deadline);
   const bool consumer = consumerLine_.WaitIdle(deadline);
   const bool idle = control && consumer && controlLine_.WaitIdle(deadline);
-  Flush();
   return idle ? 1 : 0;
 }
 

@@ -3,24 +3,23 @@
 // its image file), its answers on a thread of its own, its presence and its consumer codes,
 // and what tests and tools tell it (faults, detach and attach, keys pressed).
 //
-// Every change of the memory is saved by a saver thread right after it happens, so the
-// answer does not wait for the disk; changes that come while a save runs go together into
-// the next one. Flush (End, WaitIdle, process exit) writes whatever is still unsaved.
+// The memory is one keyboard for every process that opens the same image (SharedImage): a
+// request sees what any process changed before it, and a change is on disk before it is
+// answered.
 #include <array>
 #include <atomic>
-#include <condition_variable>
 #include <deque>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 #include "Backend.h"
 #include "RequestTable.h"
 #include "virtual/DeliveryLine.h"
 #include "virtual/Firmware.h"
 #include "virtual/ImageFile.h"
+#include "virtual/SharedImage.h"
 
 namespace zurazid::vkb {
 
@@ -57,9 +56,6 @@ class VirtualKeyboard final : public Backend {
   int32_t TakeRequests(uint8_t* out, int32_t maxRequests);
   int32_t WriteCalls() const { return writeCalls_.load(); }
   int32_t WaitIdle(int32_t timeoutMs);
-  // Writes the image now when a change is not saved yet; returns once the file holds every
-  // change made before the call.
-  void Flush();
 
  private:
   enum class Role { kNone, kConsumer, kControl, kLed };
@@ -69,7 +65,7 @@ class VirtualKeyboard final : public Backend {
     int32_t delayMs;
   };
 
-  VirtualKeyboard(std::filesystem::path path, const KeyboardImage& image);
+  explicit VirtualKeyboard(std::unique_ptr<SharedImage> image);
   static Role RoleOf(const ZurazidUnit& unit);
   int32_t CountOf(UsagePair unit) const;
   DeliveryLine& LineOf(UsagePair unit);
@@ -79,17 +75,8 @@ class VirtualKeyboard final : public Backend {
   void Remember(const Report& request);
   void DeliverAnswer(const Report& answer);
   void AnnouncePresence();
-  void MarkChanged();  // with imageMutex_ held
-  void SaverLoop();
 
-  const std::filesystem::path path_;
-  // Lock order: fileMutex_ before imageMutex_.
-  std::mutex fileMutex_;  // held while a copy of the image is taken and written out
-  std::mutex imageMutex_;
-  KeyboardImage image_;
-  bool unsaved_ = false;
-  bool stopSaver_ = false;
-  std::condition_variable saveWanted_;
+  const std::unique_ptr<SharedImage> image_;
   std::atomic<bool> attached_{true};
   std::atomic<int32_t> writeCalls_{0};
 
@@ -108,7 +95,6 @@ class VirtualKeyboard final : public Backend {
   // Declared last: their threads stop before the members they use go.
   DeliveryLine controlLine_;
   DeliveryLine consumerLine_;
-  std::thread saver_;
 };
 
 }  // namespace zurazid::vkb

@@ -1,0 +1,167 @@
+// One virtual keyboard for every process that uses the same image: changes made by several
+// processes at once are all kept, no reader ever sees a partial image, and a change is on
+// disk by the time it is answered, even when the process is killed right after.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "../support/TempDir.h"
+#include "virtual/ImageFile.h"
+#include "virtual/SharedImage.h"
+#include "virtual/VirtualKeyboard.h"
+
+namespace zurazid::vkb {
+namespace {
+
+// A counter kept in the first two bytes of the key colours.
+uint16_t CounterOf(const KeyboardImage& image) {
+  return static_cast<uint16_t>(image.keyColours[0] | image.keyColours[1] << 8);
+}
+
+// Runs `body` in a child process; its exit status is 0 when body returned true.
+pid_t Spawn(const std::function<bool()>& body) {
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(body() ? 0 : 1);
+  return pid;
+}
+
+bool ExitedCleanly(pid_t pid) {
+  int status = 0;
+  return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(SharedImage, ChangesOfManyProcessesAtOnceAreAllKept) {
+  raderu::test::TempDir dir;
+  const auto path = dir / "kb.img";
+  constexpr int kProcesses = 6, kChanges = 40;
+  uint16_t start = 0;
+  {
+    ImageLoad load;
+    auto image = SharedImage::Open(path, load);
+    ASSERT_TRUE(image);
+    image->Read([&](const KeyboardImage& k) { start = CounterOf(k); });
+  }
+  std::vector<pid_t> children;
+  for (int p = 0; p < kProcesses; ++p) {
+    children.push_back(Spawn([&] {
+      ImageLoad load;
+      auto image = SharedImage::Open(path, load);
+      if (!image) return false;
+      for (int i = 0; i < kChanges; ++i) {
+        // A read-modify-write: a lost update shows in the final count.
+        const bool saved = image->Change([](KeyboardImage& k) {
+          const uint16_t next = static_cast<uint16_t>(CounterOf(k) + 1);
+          k.keyColours[0] = static_cast<uint8_t>(next);
+          k.keyColours[1] = static_cast<uint8_t>(next >> 8);
+          return true;
+        });
+        if (!saved) return false;
+        // Whoever reads the file meanwhile finds a whole image.
+        KeyboardImage onDisk;
+        if (LoadImageFile(path, onDisk) != ImageLoad::kLoaded) return false;
+      }
+      return true;
+    }));
+  }
+  for (pid_t child : children) EXPECT_TRUE(ExitedCleanly(child));
+
+  KeyboardImage final;
+  ASSERT_EQ(LoadImageFile(path, final), ImageLoad::kLoaded);
+  EXPECT_EQ(CounterOf(final), start + kProcesses * kChanges);
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name == "kb.img" || name == "kb.img.lock") << name << " left behind";
+  }
+}
+
+TEST(SharedImage, WritesOfManyKeyboardsOnOneImageAreAllKept) {
+  raderu::test::TempDir dir;
+  const auto path = dir / "kb.img";
+  constexpr int kProcesses = 6, kChanges = 30;
+  std::vector<pid_t> children;
+  for (int p = 0; p < kProcesses; ++p) {
+    children.push_back(Spawn([&] {
+      ImageLoad load;
+      auto keyboard = VirtualKeyboard::Open(path, load);
+      if (!keyboard) return false;
+      for (int i = 0; i < kChanges; ++i) {
+        const uint8_t mark = static_cast<uint8_t>(p + 1);
+        const auto offset = static_cast<uint32_t>(p * kChanges + i);
+        if (keyboard->WriteArea(ZURAZID_AREA_MACROS, offset, &mark, 1) != 1) return false;
+      }
+      return true;
+    }));
+  }
+  for (pid_t child : children) EXPECT_TRUE(ExitedCleanly(child));
+  KeyboardImage final;
+  ASSERT_EQ(LoadImageFile(path, final), ImageLoad::kLoaded);
+  for (int p = 0; p < kProcesses; ++p) {
+    for (int i = 0; i < kChanges; ++i) {
+      EXPECT_EQ(final.macros[static_cast<size_t>(p * kChanges + i)], p + 1)
+          << "process " << p << ", change " << i;
+    }
+  }
+}
+
+TEST(SharedImage, AChangeMadeByAnotherProcessIsSeenByTheNextRequest) {
+  raderu::test::TempDir dir;
+  const auto path = dir / "kb.img";
+  ImageLoad load;
+  auto keyboard = VirtualKeyboard::Open(path, load);
+  ASSERT_TRUE(keyboard);
+  uint8_t byte = 0;
+  ASSERT_EQ(keyboard->ReadArea(ZURAZID_AREA_KEY_MAPS, 500, &byte, 1), 1);  // cached now
+
+  ASSERT_TRUE(ExitedCleanly(Spawn([&] {
+    ImageLoad childLoad;
+    auto other = VirtualKeyboard::Open(path, childLoad);
+    const uint8_t value = 0x5A;
+    return other && other->WriteArea(ZURAZID_AREA_KEY_MAPS, 500, &value, 1) == 1;
+  })));
+
+  ASSERT_EQ(keyboard->ReadArea(ZURAZID_AREA_KEY_MAPS, 500, &byte, 1), 1);
+  EXPECT_EQ(byte, 0x5A);
+  // And a change of this process is not lost over the other's.
+  const uint8_t mine = 0x33;
+  ASSERT_EQ(keyboard->WriteArea(ZURAZID_AREA_KEY_MAPS, 501, &mine, 1), 1);
+  KeyboardImage onDisk;
+  ASSERT_EQ(LoadImageFile(path, onDisk), ImageLoad::kLoaded);
+  EXPECT_EQ(onDisk.keyMaps[500], 0x5A);
+  EXPECT_EQ(onDisk.keyMaps[501], 0x33);
+}
+
+TEST(SharedImage, AnAnsweredChangeSurvivesAKillRightAfterTheAnswer) {
+  raderu::test::TempDir dir;
+  const auto path = dir / "kb.img";
+  for (uint8_t round = 1; round <= 5; ++round) {
+    int answered[2];
+    ASSERT_EQ(::pipe(answered), 0);
+    const pid_t child = Spawn([&] {
+      ImageLoad load;
+      auto keyboard = VirtualKeyboard::Open(path, load);
+      if (!keyboard || keyboard->WriteArea(ZURAZID_AREA_SETTINGS, 0, &round, 1) != 1) return false;
+      const char done = 1;
+      (void)!::write(answered[1], &done, 1);
+      ::pause();  // killed here
+      return true;
+    });
+    char done = 0;
+    ASSERT_EQ(::read(answered[0], &done, 1), 1);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(answered[0]);
+    ::close(answered[1]);
+
+    KeyboardImage onDisk;
+    ASSERT_EQ(LoadImageFile(path, onDisk), ImageLoad::kLoaded) << "round " << int{round};
+    EXPECT_EQ(onDisk.settings[0], round);
+  }
+}
+
+}  // namespace
+}  // namespace zurazid::vkb
