@@ -5,11 +5,12 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config clang libclang-rt-14-dev
+  cmake ninja-build g++ pkg-config clang libclang-rt-14-dev clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libhidapi-dev libudev-dev
   xvfb xauth fonts-dejavu-core
+  xdotool x11-xkb-utils
 )
 
 # The Debian package and its checks (scripts/package-check.sh).

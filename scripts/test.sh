@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs every test on a fresh Debian 12 machine:
+# Builds and runs every test on a fresh Debian 12 machine (after checking that the sources
+# follow .clang-format):
 #   1. the program, tools and all tests (g++, warnings as errors), window tests offscreen
 #      and under Xvfb;
 #   2. the core tests again under AddressSanitizer + UndefinedBehaviorSanitizer;
@@ -11,6 +12,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/deps.sh
+
+# The sources follow .clang-format.
+scripts/check-format.sh
 
 # The ci preset is dev with warnings as errors, in a build folder of its own.
 cmake --preset ci

@@ -30,7 +30,8 @@ std::filesystem::path MakeLanguageFolder() {
 
 void BM_GetLangText(benchmark::State& state) {
   const auto dir = MakeLanguageFolder();
-  state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(dir / "Lang0409.ini"));
+  state.counters["file_bytes"] =
+      static_cast<double>(std::filesystem::file_size(dir / "Lang0409.ini"));
   for (auto _ : state) {
     benchmark::DoNotOptimize(GetLangText("TEXT_KEY_400", 0));
   }

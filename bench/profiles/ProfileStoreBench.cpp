@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "../../tests/support/TempDir.h"
 #include "device/DeviceLink.h"
 #include "keys/KeyMap.h"
 #include "macros/MacroArea.h"
@@ -16,7 +17,6 @@
 #include "profiles/KeyboardWrite.h"
 #include "profiles/ProfileFile.h"
 #include "profiles/StoreContext.h"
-#include "../../tests/support/TempDir.h"
 
 namespace raderu {
 namespace {

@@ -16,7 +16,7 @@ enum class IniEncoding { kUtf8, kUtf8Bom, kUtf16Le };
 
 struct IniDocument {
   IniEncoding encoding = IniEncoding::kUtf8;
-  bool crlf = false;                // line ends of the file (new files: LF)
+  bool crlf = false;                  // line ends of the file (new files: LF)
   std::vector<std::u16string> lines;  // without their line ends
 
   static IniDocument Decode(std::span<const uint8_t> bytes);

@@ -36,7 +36,8 @@ void Pad(std::u16string& out, std::u16string body, const ConversionFlags& flags,
     out.append(fill, u' ');
   } else if (flags.zero && numeric) {
     // Zeros go after the sign.
-    size_t signLength = (!body.empty() && (body[0] == u'-' || body[0] == u'+' || body[0] == u' ')) ? 1 : 0;
+    size_t signLength =
+        (!body.empty() && (body[0] == u'-' || body[0] == u'+' || body[0] == u' ')) ? 1 : 0;
     out.append(body, 0, signLength);
     out.append(fill, u'0');
     out.append(body, signLength, std::u16string::npos);
@@ -66,8 +67,10 @@ std::u16string Number(int64_t value, char16_t conversion, const ConversionFlags&
         sign = u"-";
         magnitude = static_cast<uint64_t>(-(value + 1)) + 1;
       } else {
-        if (flags.plus) sign = u"+";
-        else if (flags.space) sign = u" ";
+        if (flags.plus)
+          sign = u"+";
+        else if (flags.space)
+          sign = u" ";
         magnitude = static_cast<uint64_t>(value);
       }
       break;
@@ -113,12 +116,18 @@ std::u16string FormatText(std::u16string_view format, std::initializer_list<Form
     ConversionFlags flags;
     for (; i < format.size(); ++i) {
       const char16_t f = format[i];
-      if (f == u'-') flags.left = true;
-      else if (f == u'0') flags.zero = true;
-      else if (f == u'+') flags.plus = true;
-      else if (f == u' ') flags.space = true;
-      else if (f == u'#') continue;
-      else break;
+      if (f == u'-')
+        flags.left = true;
+      else if (f == u'0')
+        flags.zero = true;
+      else if (f == u'+')
+        flags.plus = true;
+      else if (f == u' ')
+        flags.space = true;
+      else if (f == u'#')
+        continue;
+      else
+        break;
     }
     if (i < format.size() && format[i] == u'*') {
       const int64_t w = AsInteger(take());
@@ -174,8 +183,10 @@ std::u16string FormatText(std::u16string_view format, std::initializer_list<Form
         const FormatArg* arg = take();
         if (arg == nullptr) break;
         std::u16string body;
-        if (auto* v = std::get_if<int64_t>(arg)) body.push_back(static_cast<char16_t>(*v));
-        else body = std::u16string(std::get<std::u16string_view>(*arg).substr(0, 1));
+        if (auto* v = std::get_if<int64_t>(arg))
+          body.push_back(static_cast<char16_t>(*v));
+        else
+          body = std::u16string(std::get<std::u16string_view>(*arg).substr(0, 1));
         Pad(out, body, flags, false);
         break;
       }
@@ -184,8 +195,10 @@ std::u16string FormatText(std::u16string_view format, std::initializer_list<Form
         const FormatArg* arg = take();
         if (arg == nullptr) break;
         std::u16string body;
-        if (auto* text = std::get_if<std::u16string_view>(arg)) body = std::u16string(*text);
-        else body = Number(std::get<int64_t>(*arg), u'd', ConversionFlags{});
+        if (auto* text = std::get_if<std::u16string_view>(arg))
+          body = std::u16string(*text);
+        else
+          body = Number(std::get<int64_t>(*arg), u'd', ConversionFlags{});
         if (flags.precision >= 0 && body.size() > static_cast<size_t>(flags.precision)) {
           body.resize(static_cast<size_t>(flags.precision));
         }

@@ -18,8 +18,9 @@ int GetCurrentProfile(CDeviceLink& link) {
   if (cached >= 0) return cached;
   std::array<uint8_t, kDeviceStateSize> block{};
   if (!Succeeded(link.ReadDeviceState(block))) return kUnknownProfile;
-  const int profile =
-      block[kStateCurrentProfileByte] <= kHighestBlock ? block[kStateCurrentProfileByte] : kUnknownProfile;
+  const int profile = block[kStateCurrentProfileByte] <= kHighestBlock
+                          ? block[kStateCurrentProfileByte]
+                          : kUnknownProfile;
   cache = profile;
   return profile;
 }

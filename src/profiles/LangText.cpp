@@ -20,8 +20,7 @@ constexpr std::u16string_view kLanguageValue = u"dwLanguageId";
 constexpr std::u16string_view kMissing = u"#Error";
 constexpr uint32_t kTextLength = 259;
 
-std::u16string ReadLanguageValue(std::u16string_view section, std::u16string_view key,
-                                 int index) {
+std::u16string ReadLanguageValue(std::u16string_view section, std::u16string_view key, int index) {
   return ReadIniValue(LanguageFilePath(index), section, key, kMissing, kTextLength);
 }
 
@@ -33,22 +32,22 @@ struct LocaleEntry {
 // Locale names (language, or language_REGION) and their language identifiers. A name
 // with a region not listed falls back to the entry of its language alone.
 constexpr LocaleEntry kLocales[] = {
-    {"en", 0x0409},    {"en_us", 0x0409}, {"en_gb", 0x0809}, {"en_au", 0x0C09},
-    {"en_ca", 0x1009}, {"en_nz", 0x1409}, {"en_ie", 0x1809}, {"en_za", 0x1C09},
-    {"en_jm", 0x2009}, {"en_bz", 0x2809}, {"en_tt", 0x2C09}, {"en_ph", 0x3409},
-    {"en_in", 0x4009}, {"en_my", 0x4409}, {"en_sg", 0x4809},
-    {"zh", 0x0804},    {"zh_cn", 0x0804}, {"zh_tw", 0x0404}, {"zh_hk", 0x0C04},
-    {"zh_sg", 0x1004}, {"zh_mo", 0x1404}, {"zh_hans", 0x0804}, {"zh_hant", 0x0404},
-    {"ar", 0x0401},    {"bg", 0x0402},    {"ca", 0x0403},    {"cs", 0x0405},
-    {"da", 0x0406},    {"de", 0x0407},    {"de_at", 0x0C07}, {"de_ch", 0x0807},
-    {"el", 0x0408},    {"es", 0x0C0A},    {"es_mx", 0x080A}, {"fi", 0x040B},
-    {"fr", 0x040C},    {"fr_be", 0x080C}, {"fr_ca", 0x0C0C}, {"fr_ch", 0x100C},
-    {"he", 0x040D},    {"hu", 0x040E},    {"is", 0x040F},    {"it", 0x0410},
-    {"ja", 0x0411},    {"ko", 0x0412},    {"nl", 0x0413},    {"nb", 0x0414},
-    {"no", 0x0414},    {"pl", 0x0415},    {"pt", 0x0816},    {"pt_br", 0x0416},
-    {"ro", 0x0418},    {"ru", 0x0419},    {"hr", 0x041A},    {"sk", 0x041B},
-    {"sv", 0x041D},    {"th", 0x041E},    {"tr", 0x041F},    {"uk", 0x0422},
-    {"vi", 0x042A},    {"id", 0x0421},    {"ms", 0x043E},
+    {"en", 0x0409},    {"en_us", 0x0409},   {"en_gb", 0x0809},   {"en_au", 0x0C09},
+    {"en_ca", 0x1009}, {"en_nz", 0x1409},   {"en_ie", 0x1809},   {"en_za", 0x1C09},
+    {"en_jm", 0x2009}, {"en_bz", 0x2809},   {"en_tt", 0x2C09},   {"en_ph", 0x3409},
+    {"en_in", 0x4009}, {"en_my", 0x4409},   {"en_sg", 0x4809},   {"zh", 0x0804},
+    {"zh_cn", 0x0804}, {"zh_tw", 0x0404},   {"zh_hk", 0x0C04},   {"zh_sg", 0x1004},
+    {"zh_mo", 0x1404}, {"zh_hans", 0x0804}, {"zh_hant", 0x0404}, {"ar", 0x0401},
+    {"bg", 0x0402},    {"ca", 0x0403},      {"cs", 0x0405},      {"da", 0x0406},
+    {"de", 0x0407},    {"de_at", 0x0C07},   {"de_ch", 0x0807},   {"el", 0x0408},
+    {"es", 0x0C0A},    {"es_mx", 0x080A},   {"fi", 0x040B},      {"fr", 0x040C},
+    {"fr_be", 0x080C}, {"fr_ca", 0x0C0C},   {"fr_ch", 0x100C},   {"he", 0x040D},
+    {"hu", 0x040E},    {"is", 0x040F},      {"it", 0x0410},      {"ja", 0x0411},
+    {"ko", 0x0412},    {"nl", 0x0413},      {"nb", 0x0414},      {"no", 0x0414},
+    {"pl", 0x0415},    {"pt", 0x0816},      {"pt_br", 0x0416},   {"ro", 0x0418},
+    {"ru", 0x0419},    {"hr", 0x041A},      {"sk", 0x041B},      {"sv", 0x041D},
+    {"th", 0x041E},    {"tr", 0x041F},      {"uk", 0x0422},      {"vi", 0x042A},
+    {"id", 0x0421},    {"ms", 0x043E},
 };
 
 uint32_t LookUpLocale(std::string_view name) {
@@ -165,8 +164,16 @@ uint32_t MapSystemLanguage(uint32_t id) {
       return 0x0804;
     case 0x1004:
       return 0x0404;
-    case 0x0809: case 0x0C09: case 0x1009: case 0x1409: case 0x1809:
-    case 0x1C09: case 0x2009: case 0x2409: case 0x2809: case 0x2C09:
+    case 0x0809:
+    case 0x0C09:
+    case 0x1009:
+    case 0x1409:
+    case 0x1809:
+    case 0x1C09:
+    case 0x2009:
+    case 0x2409:
+    case 0x2809:
+    case 0x2C09:
       return 0x0409;
     default:
       return id;

@@ -54,8 +54,8 @@ TEST(IsInstanceProcess, TheProcessMustBeThisUsersCopyOfTheProgram) {
     uint32_t pid;
     bool expected;
   };
-  for (const Case c : {Case{60, true}, Case{40, false}, Case{70, false}, Case{99, false},
-                       Case{1, false}}) {
+  for (const Case c :
+       {Case{60, true}, Case{40, false}, Case{70, false}, Case{99, false}, Case{1, false}}) {
     EXPECT_EQ(IsInstanceProcess(list, c.pid, "Raderu", kMe), c.expected) << c.pid;
   }
 }
@@ -65,9 +65,9 @@ TEST(ReadProcessList, NamesComeFromEachProcessExecutable) {
   auto addProcess = [&](const std::string& pid, const std::string& exe) {
     std::filesystem::create_directory(proc / pid);
     if (!exe.empty()) std::filesystem::create_symlink(exe, proc / pid / "exe");
-    test::WriteFile(proc / pid / "status",
-                    "Name:\tx\nUmask:\t0022\nUid:\t" + std::to_string(1000 + pid.size()) +
-                        "\t" + pid + "\t0\t0\nGid:\t0\t0\t0\t0\n");
+    test::WriteFile(proc / pid / "status", "Name:\tx\nUmask:\t0022\nUid:\t" +
+                                               std::to_string(1000 + pid.size()) + "\t" + pid +
+                                               "\t0\t0\nGid:\t0\t0\t0\t0\n");
   };
   addProcess("1", "/sbin/init");
   addProcess("431", "/opt/raderu/Raderu");

@@ -206,8 +206,8 @@ TEST_F(StartupProcessTest, StartsAtTheSameMomentLeaveOneInstance) {
   ASSERT_NE(instance, nullptr);
   ASSERT_EQ(endedErrors.size(), static_cast<size_t>(kStarts - 1));
   for (const QString& errors : endedErrors) {
-    EXPECT_TRUE(errors.contains(
-        QStringLiteral("OPEN to process %1 handled").arg(instance->processId())))
+    EXPECT_TRUE(
+        errors.contains(QStringLiteral("OPEN to process %1 handled").arg(instance->processId())))
         << errors.toStdString();
   }
   EXPECT_TRUE(QTest::qWaitFor(

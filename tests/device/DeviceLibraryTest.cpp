@@ -44,8 +44,7 @@ TEST(DeviceLibrary, TheVirtualKeyboardOfAFileThatIsNoImageIsNotReady) {
   LinkFunctions functions;
   {
     const test::ScopedEnv image("ZURAZID_VIRTUAL", (dir / "keyboard.img").c_str());
-    EXPECT_EQ(LoadDeviceLibrary(BinFile("libZurazid.so"), functions),
-              LinkLoadResult::kInitFailed);
+    EXPECT_EQ(LoadDeviceLibrary(BinFile("libZurazid.so"), functions), LinkLoadResult::kInitFailed);
   }
   EXPECT_EQ(functions.Init, nullptr);
   EXPECT_EQ(test::ReadFile(dir / "keyboard.img"), "not an image");

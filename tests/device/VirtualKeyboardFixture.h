@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <optional>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "../support/ScopedEnv.h"

@@ -37,16 +37,11 @@ TEST(PrivateProfile, LookupsFollowThePrivateProfileRules) {
     std::u16string_view value;
     uint32_t length;
   } cases[] = {
-      {u"section1", u"name1", 260, u"val1", 4},
-      {u"section1", u"NaMe1", 260, u"val1", 4},
-      {u"SECTION1", u"  name1 ", 260, u"val1", 4},
-      {u"section1", u"name1", 4, u"val", 3},
-      {u"section1", u"name1", 5, u"val1", 4},
-      {u"section1", u"name4", 1, u"", 0},
-      {u"section1", u"name2", 260, u"val2", 4},
-      {u"section1", u"name3", 260, u"default", 7},
-      {u"section1", u"missing", 260, u"default", 7},
-      {u"section9", u"name1", 260, u"default", 7},
+      {u"section1", u"name1", 260, u"val1", 4},      {u"section1", u"NaMe1", 260, u"val1", 4},
+      {u"SECTION1", u"  name1 ", 260, u"val1", 4},   {u"section1", u"name1", 4, u"val", 3},
+      {u"section1", u"name1", 5, u"val1", 4},        {u"section1", u"name4", 1, u"", 0},
+      {u"section1", u"name2", 260, u"val2", 4},      {u"section1", u"name3", 260, u"default", 7},
+      {u"section1", u"missing", 260, u"default", 7}, {u"section9", u"name1", 260, u"default", 7},
       {u"section2", u"name1", 260, u"default", 7},
   };
   for (const auto& c : cases) {
@@ -124,30 +119,46 @@ TEST(PrivateProfile, AFileEditedWhileRunningIsSeenAtTheNextLookup) {
 struct WriteCase {
   const char* name;
   std::string before;  // empty: no file
-  std::vector<std::tuple<std::u16string, std::optional<std::u16string>, std::optional<std::u16string>>> writes;
+  std::vector<
+      std::tuple<std::u16string, std::optional<std::u16string>, std::optional<std::u16string>>>
+      writes;
   std::string after;
 };
 
 TEST(PrivateProfile, WritesCreateReplaceAndDeleteInPlace) {
-  const std::string twoSections = "[App1]\r\nkey1=string1\r\nkey2=string2\r\nkey3=string3\r\n"
-                                  "[App2]\r\nkey4=string4\r\n";
+  const std::string twoSections =
+      "[App1]\r\nkey1=string1\r\nkey2=string2\r\nkey3=string3\r\n"
+      "[App2]\r\nkey4=string4\r\n";
   const WriteCase cases[] = {
       {"new file", "", {{u"App", u"key", u"string"}}, "[App]\nkey=string\n"},
-      {"new section at the end", twoSections, {{u"App3", u"key5", u"string5"}},
+      {"new section at the end",
+       twoSections,
+       {{u"App3", u"key5", u"string5"}},
        twoSections + "[App3]\r\nkey5=string5\r\n"},
-      {"delete a key", twoSections, {{u"App1", u"key2", std::nullopt}},
+      {"delete a key",
+       twoSections,
+       {{u"App1", u"key2", std::nullopt}},
        "[App1]\r\nkey1=string1\r\nkey3=string3\r\n[App2]\r\nkey4=string4\r\n"},
-      {"delete a section", twoSections, {{u"App1", std::nullopt, std::nullopt}},
+      {"delete a section",
+       twoSections,
+       {{u"App1", std::nullopt, std::nullopt}},
        "[App2]\r\nkey4=string4\r\n"},
       {"empty value", "", {{u"App", u"key", u""}}, "[App]\nkey=\n"},
-      {"replace in place, append new keys", "[s]\r\nb=value\r\na=value\r\n",
+      {"replace in place, append new keys",
+       "[s]\r\nb=value\r\na=value\r\n",
        {{u"s", u"z", u""}, {u"s", u"b", u""}, {u"s", u"y", u""}, {u"s", u"a", u""}},
        "[s]\r\nb=\r\na=\r\nz=\r\ny=\r\n"},
-      {"names trimmed, value as given", "", {{u"   sec ", u"  key  ", u" value "}},
+      {"names trimmed, value as given",
+       "",
+       {{u"   sec ", u"  key  ", u" value "}},
        "[sec]\nkey= value \n"},
-      {"new key before blank lines of its section", "[a]\nx=1\n\n[b]\ny=2\n",
-       {{u"A", u"z", u"3"}}, "[a]\nx=1\nz=3\n\n[b]\ny=2\n"},
-      {"case-insensitive replace", "[Mode0]\nTool=1\n", {{u"mode0", u"tool", u"0"}},
+      {"new key before blank lines of its section",
+       "[a]\nx=1\n\n[b]\ny=2\n",
+       {{u"A", u"z", u"3"}},
+       "[a]\nx=1\nz=3\n\n[b]\ny=2\n"},
+      {"case-insensitive replace",
+       "[Mode0]\nTool=1\n",
+       {{u"mode0", u"tool", u"0"}},
        "[Mode0]\ntool=0\n"},
   };
   for (const auto& c : cases) {
@@ -199,7 +210,8 @@ TEST(PrivateProfile, BatchedWritesEndAsSingleWritesInTurn) {
   test::WriteFile(dir / "batch.ini", before);
   const std::vector<IniEntry> entries = {
       {u"64", u"0,0,255,1"}, {u"65", u"0,0,255,1"}, {u" TOOL ", u"0"}, {u"65", u"1,1,1,1"}};
-  for (const auto& e : entries) ASSERT_TRUE(WriteIniString(dir / "one.ini", u"Mode0", e.key, e.value));
+  for (const auto& e : entries)
+    ASSERT_TRUE(WriteIniString(dir / "one.ini", u"Mode0", e.key, e.value));
   ASSERT_TRUE(WriteIniStrings(dir / "batch.ini", u"Mode0", entries));
   EXPECT_EQ(test::ReadFile(dir / "batch.ini"), test::ReadFile(dir / "one.ini"));
   EXPECT_EQ(ReadIniValue(dir / "batch.ini", u"mode0", u"65", u""), u"1,1,1,1");

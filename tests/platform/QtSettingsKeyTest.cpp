@@ -20,7 +20,8 @@ TEST(QtSettingsKey, DwordsRoundTripAndForeignValuesAreNotDwords) {
   EXPECT_EQ(reopened.ReadDword(u"dwLanguageId"), 0x0804u);
   EXPECT_TRUE(std::filesystem::exists(dir / "Dedaziz.conf"));
 
-  QSettings(QSettings::NativeFormat, QSettings::UserScope, "Dedaziz").setValue("dwLanguageId", "abc");
+  QSettings(QSettings::NativeFormat, QSettings::UserScope, "Dedaziz")
+      .setValue("dwLanguageId", "abc");
   EXPECT_FALSE(reopened.ReadDword(u"dwLanguageId").has_value());
 
   auto area = OpenApplicationSettings();

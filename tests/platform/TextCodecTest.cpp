@@ -17,11 +17,15 @@ TEST(TextCodec, MalformedInputBecomesReplacementCharacters) {
     std::u16string expected;
   };
   const Case cases[] = {
-      {"a\xFF" "b", u"a\uFFFDb"},            // invalid lead byte
-      {"a\xE5\xAE", u"a\uFFFD"},             // truncated sequence at the end
-      {"\xE5" "a", u"\uFFFDa"},              // broken sequence resumes at the breaking byte
-      {"\xC0\xAF", u"\uFFFD"},               // overlong encoding
-      {"\xED\xA0\x80", u"\uFFFD"},           // encoded surrogate
+      {"a\xFF"
+       "b",
+       u"a\uFFFDb"},              // invalid lead byte
+      {"a\xE5\xAE", u"a\uFFFD"},  // truncated sequence at the end
+      {"\xE5"
+       "a",
+       u"\uFFFDa"},                 // broken sequence resumes at the breaking byte
+      {"\xC0\xAF", u"\uFFFD"},      // overlong encoding
+      {"\xED\xA0\x80", u"\uFFFD"},  // encoded surrogate
   };
   for (const auto& c : cases) EXPECT_EQ(Utf8ToUtf16(c.utf8), c.expected) << c.utf8;
   EXPECT_EQ(Utf16ToUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");

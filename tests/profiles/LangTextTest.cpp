@@ -19,8 +19,8 @@
 namespace raderu {
 namespace {
 
-using test::TempDir;
 using test::ScopedEnv;
+using test::TempDir;
 using test::WriteFile;
 
 class LangTextTest : public ::testing::Test {
@@ -79,8 +79,7 @@ TEST_F(LangTextTest, FirstRunTakesTheMappedSystemLanguageAndWritesItOnce) {
       {"en_AU.UTF-8", 0x0409},  // 0x0C09 maps to English
       {"zh_HK.UTF-8", 0x0804},  // 0x0C04
       {"zh_SG", 0x0404},        // 0x1004
-      {"zh_TW.UTF-8", 0x0404},
-      {"zh_CN.UTF-8", 0x0804},
+      {"zh_TW.UTF-8", 0x0404}, {"zh_CN.UTF-8", 0x0804},
       {"de_DE.UTF-8", 0x0409},  // no file for German: English
       {"C", 0x0409},
   };
@@ -202,10 +201,17 @@ TEST(LocaleNames, MapToLanguageIdentifiers) {
   struct Case {
     const char* name;
     uint32_t id;
-  } cases[] = {{"en_US.UTF-8", 0x0409}, {"en_GB", 0x0809},     {"en", 0x0409},
-               {"en_XX", 0x0409},       {"zh-Hant-TW", 0x0404}, {"zh_Hans_CN", 0x0804},
-               {"ja_JP.eucJP", 0x0411}, {"fr_CA@euro", 0x0C0C}, {"POSIX", 0},
-               {"", 0},                 {"xx_YY", 0}};
+  } cases[] = {{"en_US.UTF-8", 0x0409},
+               {"en_GB", 0x0809},
+               {"en", 0x0409},
+               {"en_XX", 0x0409},
+               {"zh-Hant-TW", 0x0404},
+               {"zh_Hans_CN", 0x0804},
+               {"ja_JP.eucJP", 0x0411},
+               {"fr_CA@euro", 0x0C0C},
+               {"POSIX", 0},
+               {"", 0},
+               {"xx_YY", 0}};
   for (const auto& c : cases) EXPECT_EQ(LanguageIdFromLocaleName(c.name), c.id) << c.name;
   EXPECT_EQ(MapSystemLanguage(0x2C09), 0x0409u);
   EXPECT_EQ(MapSystemLanguage(0x0411), 0x0411u);

@@ -60,8 +60,7 @@ TEST(UserFolderTest, CreatedOwnerOnly) {
   TempDir dir;
   StoreEnvironment environment(dir);
   ASSERT_TRUE(EnsureUserFolder());
-  EXPECT_EQ(std::filesystem::status(Paths().userFolder).permissions() &
-                std::filesystem::perms::all,
+  EXPECT_EQ(std::filesystem::status(Paths().userFolder).permissions() & std::filesystem::perms::all,
             std::filesystem::perms::owner_all);
 }
 

@@ -64,13 +64,13 @@ QStringList LightingPanelUsed() {
          kUser;
 }
 
-const QStringList kMacroPanel = {"FUNC_MACRO_ADD",          "FUNC_MACRO_DELETE",
-                                 "FUNC_MACRO_LIST2",        "FUNC_MACRO_RECORD",
-                                 "FUNC_MACRO_DELETE2",      "FUNC_MACRO_CLEAR",
-                                 "FUNC_MACRO_UP_TOP",       "FUNC_MACRO_UP",
-                                 "FUNC_MACRO_DOWN",         "FUNC_MACRO_DOWN_BOTTOM",
-                                 "FUNC_MACRO_RECORD_DELAY", "FUNC_MACRO_CYCLES",
-                                 "FUNC_MACRO_LIST",         "FUNC_MACRO_CYCLES_PROMPT",
+const QStringList kMacroPanel = {"FUNC_MACRO_ADD",           "FUNC_MACRO_DELETE",
+                                 "FUNC_MACRO_LIST2",         "FUNC_MACRO_RECORD",
+                                 "FUNC_MACRO_DELETE2",       "FUNC_MACRO_CLEAR",
+                                 "FUNC_MACRO_UP_TOP",        "FUNC_MACRO_UP",
+                                 "FUNC_MACRO_DOWN",          "FUNC_MACRO_DOWN_BOTTOM",
+                                 "FUNC_MACRO_RECORD_DELAY",  "FUNC_MACRO_CYCLES",
+                                 "FUNC_MACRO_LIST",          "FUNC_MACRO_CYCLES_PROMPT",
                                  "FUNC_MACRO_RECORD_DELAY2", "FUNC_MACRO_GAUGE"};
 
 }  // namespace

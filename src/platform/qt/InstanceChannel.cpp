@@ -238,8 +238,8 @@ std::unique_ptr<QLocalSocket> ConnectToInstance(const QString& path, int timeout
     socket->connectToServer(path);
     if (socket->waitForConnected(left)) return socket;
     const auto error = socket->error();
-    const bool notYet = error == QLocalSocket::ServerNotFoundError ||
-                        error == QLocalSocket::ConnectionRefusedError;
+    const bool notYet =
+        error == QLocalSocket::ServerNotFoundError || error == QLocalSocket::ConnectionRefusedError;
     if (!notYet || clock.elapsed() + kConnectRetryMs >= timeoutMs) return nullptr;
     QThread::msleep(kConnectRetryMs);
   }
@@ -266,9 +266,8 @@ bool SignalInstance(QLocalSocket& connection, uint32_t processId, bool kill, int
     if (left <= 0 || !connection.waitForReadyRead(left)) break;
   }
   std::array<uint8_t, kInstanceReplySize> reply{};
-  const bool answered =
-      connection.read(reinterpret_cast<char*>(reply.data()), reply.size()) ==
-      static_cast<qint64>(kInstanceReplySize);
+  const bool answered = connection.read(reinterpret_cast<char*>(reply.data()), reply.size()) ==
+                        static_cast<qint64>(kInstanceReplySize);
   connection.disconnectFromServer();
   return answered;
 }
