@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "../support/TempDir.h"
@@ -107,6 +109,41 @@ TEST(SharedImage, WritesOfManyKeyboardsOnOneImageAreAllKept) {
   }
 }
 
+// The other process of the next test. It is a program started afresh rather than a fork:
+// this process runs the keyboard's delivery threads, and a fork taken while one of them holds
+// an allocator lock would leave the child waiting for it forever.
+constexpr const char* kChildImageVariable = "RADERU_TEST_SHARED_IMAGE_CHILD";
+
+TEST(SharedImageChild, WritesTheByteTheOtherProcessLooksFor) {
+  const char* image = std::getenv(kChildImageVariable);
+  if (image == nullptr) GTEST_SKIP() << "run only as the other process of a SharedImage test";
+  ImageLoad load;
+  auto other = VirtualKeyboard::Open(image, load);
+  ASSERT_TRUE(other);
+  const uint8_t value = 0x5A;
+  EXPECT_EQ(other->WriteArea(ZURAZID_AREA_KEY_MAPS, 500, &value, 1), 1);
+}
+
+pid_t StartChildProgram(const std::filesystem::path& image) {
+  // Everything the child needs is made before the fork: between fork and exec only
+  // async-signal-safe calls, which allocate nothing.
+  std::vector<std::string> variables;
+  for (char** v = environ; *v != nullptr; ++v) variables.emplace_back(*v);
+  variables.push_back(std::string(kChildImageVariable) + "=" + image.string());
+  std::vector<char*> envp;
+  for (std::string& v : variables) envp.push_back(v.data());
+  envp.push_back(nullptr);
+  std::string name = "zurazid_internal_tests";
+  std::string filter = "--gtest_filter=SharedImageChild.WritesTheByteTheOtherProcessLooksFor";
+  char* argv[] = {name.data(), filter.data(), nullptr};
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::execve("/proc/self/exe", argv, envp.data());
+    ::_exit(127);
+  }
+  return pid;
+}
+
 TEST(SharedImage, AChangeMadeByAnotherProcessIsSeenByTheNextRequest) {
   raderu::test::TempDir dir;
   const auto path = dir / "kb.img";
@@ -116,12 +153,7 @@ TEST(SharedImage, AChangeMadeByAnotherProcessIsSeenByTheNextRequest) {
   uint8_t byte = 0;
   ASSERT_EQ(keyboard->ReadArea(ZURAZID_AREA_KEY_MAPS, 500, &byte, 1), 1);  // cached now
 
-  ASSERT_TRUE(ExitedCleanly(Spawn([&] {
-    ImageLoad childLoad;
-    auto other = VirtualKeyboard::Open(path, childLoad);
-    const uint8_t value = 0x5A;
-    return other && other->WriteArea(ZURAZID_AREA_KEY_MAPS, 500, &value, 1) == 1;
-  })));
+  ASSERT_TRUE(ExitedCleanly(StartChildProgram(path)));
 
   ASSERT_EQ(keyboard->ReadArea(ZURAZID_AREA_KEY_MAPS, 500, &byte, 1), 1);
   EXPECT_EQ(byte, 0x5A);
