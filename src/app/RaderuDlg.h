@@ -259,6 +259,8 @@ class CRaderuDlg : public CBaseDialog,
 
   // Tray (RaderuDlgTray.cpp).
   void CreateTrayIcon();
+  // The tray menu's items (open, about, exit) with their language texts, added to `menu`.
+  void AddTrayItems(QMenu& menu);
   void ShowTrayPicture(int picture);
   void SetTrayPictureOnWindowThread(bool activity, int picture);
   QIcon TrayIconOf(int picture) const;

@@ -186,17 +186,7 @@ std::unique_ptr<QMenu> CRaderuDlg::BuildMainMenu() {
   // Without a notification area the tray menu's items are here.
   if (trayIcon_ == nullptr) {
     menu->addSeparator();
-    const struct {
-      int id;
-      const char* key;
-    } items[] = {{main_id::kTrayOpen, "MENU_11"},
-                 {main_id::kTrayAbout, "MENU_22"},
-                 {main_id::kTrayExit, "MENU_33"}};
-    for (const auto& item : items) {
-      QAction* action = menu->addAction(ToQString(LangText(item.key)));
-      action->setData(item.id);
-      connect(action, &QAction::triggered, this, [this, id = item.id] { OnCommand(id); });
-    }
+    AddTrayItems(*menu);
   }
   return menu;
 }

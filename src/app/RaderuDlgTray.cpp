@@ -27,9 +27,7 @@ QIcon CRaderuDlg::TrayIconOf(int picture) const {
   return QIcon(QString::fromStdString((SkinFolder() / file).string()));
 }
 
-void CRaderuDlg::CreateTrayIcon() {
-  if (!trayAvailable_.value_or(QSystemTrayIcon::isSystemTrayAvailable())) return;
-  trayMenu_ = new QMenu(this);
+void CRaderuDlg::AddTrayItems(QMenu& menu) {
   const struct {
     int id;
     const char* key;
@@ -37,10 +35,16 @@ void CRaderuDlg::CreateTrayIcon() {
                {main_id::kTrayAbout, "MENU_22"},
                {main_id::kTrayExit, "MENU_33"}};
   for (const auto& item : items) {
-    QAction* action = trayMenu_->addAction(ToQString(LangText(item.key)));
+    QAction* action = menu.addAction(ToQString(LangText(item.key)));
     action->setData(item.id);
     connect(action, &QAction::triggered, this, [this, id = item.id] { OnCommand(id); });
   }
+}
+
+void CRaderuDlg::CreateTrayIcon() {
+  if (!trayAvailable_.value_or(QSystemTrayIcon::isSystemTrayAvailable())) return;
+  trayMenu_ = new QMenu(this);
+  AddTrayItems(*trayMenu_);
   trayMenu_->setDefaultAction(trayMenu_->actions().front());
   trayIcon_ = new QSystemTrayIcon(this);
   trayIcon_->setToolTip(ToQString(LangText("KEYBOARD_TRAY_DESC")));

@@ -3,33 +3,21 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
 
 #include "platform/FileReplace.h"
+#include "platform/FileStamp.h"
 #include "platform/IniDocument.h"
 #include "platform/IniEdit.h"
 
 namespace raderu {
 namespace {
 
-// A parsed file is reused while the file keeps its identity, size and times. A file changed
-// within the timestamp granularity of the moment it was read could change again without its
-// times moving, so such an entry is used once and then read anew ("racy" entries).
-constexpr int64_t kRacyWindowNs = 20'000'000;
-
-struct FileStamp {
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  int64_t modifiedNs = 0;
-  int64_t changedNs = 0;
-  bool operator==(const FileStamp&) const = default;
-};
-
+// A parsed file is reused while the file keeps its identity, size and times (FileStamp); a
+// racy entry is used once and then read anew.
 struct CachedFile {
   FileStamp stamp;
   bool racy = false;
@@ -39,17 +27,6 @@ struct CachedFile {
 std::mutex gCacheMutex;
 std::unordered_map<std::string, CachedFile> gCache;
 std::mutex gWriteMutex;  // one writer at a time: a write is read-modify-replace
-
-int64_t Nanoseconds(const timespec& t) {
-  return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec;
-}
-
-std::optional<FileStamp> Stamp(const std::filesystem::path& file) {
-  struct stat st {};
-  if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  return FileStamp{st.st_dev, st.st_ino, st.st_size, Nanoseconds(st.st_mtim),
-                   Nanoseconds(st.st_ctim)};
-}
 
 // Nothing when the file cannot be read or is larger than kLargestIniFile (also when it
 // grows past it while being read).
@@ -67,15 +44,9 @@ std::optional<std::vector<uint8_t>> ReadAll(const std::filesystem::path& file) {
   return bytes;
 }
 
-int64_t NowNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
-
 // The parsed index of the file, or null when it does not exist or cannot be read.
 std::shared_ptr<const IniIndex> IndexOf(const std::filesystem::path& file) {
-  const auto stamp = Stamp(file);
+  const auto stamp = StampOf(file);
   if (!stamp || static_cast<uintmax_t>(stamp->size) > kLargestIniFile) return nullptr;
   const std::string key = file.string();
   {
@@ -88,7 +59,7 @@ std::shared_ptr<const IniIndex> IndexOf(const std::filesystem::path& file) {
   const auto bytes = ReadAll(file);
   if (!bytes) return nullptr;
   auto index = std::make_shared<const IniIndex>(IniDocument::Decode(*bytes));
-  const bool racy = NowNs() - std::max(stamp->modifiedNs, stamp->changedNs) < kRacyWindowNs;
+  const bool racy = IsRacy(*stamp);
   std::lock_guard lock(gCacheMutex);
   gCache[key] = CachedFile{*stamp, racy, index};
   return index;
