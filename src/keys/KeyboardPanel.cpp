@@ -77,6 +77,8 @@ CKeyboardPanel::CKeyboardPanel(QWidget& window, KeyPanelHost& host, const CIniFi
   }
   MakeBankIndicator(window, skin);
   MakeMacroButton(window, skin);
+  // Looked up by id on every click and preview frame; the buttons live as long as the window.
+  for (const auto& [id, button] : Controls()) buttonsById_.emplace(id, button);
 }
 
 CKeyboardPanel::~CKeyboardPanel() = default;
@@ -115,10 +117,8 @@ void CKeyboardPanel::MakeMacroButton(QWidget& window, const CIniFile& skin) {
 }
 
 CPngButton* CKeyboardPanel::Button(int controlId) const {
-  for (const auto& [id, button] : Controls()) {
-    if (id == controlId) return button;
-  }
-  return nullptr;
+  const auto it = buttonsById_.find(controlId);
+  return it != buttonsById_.end() ? it->second.data() : nullptr;
 }
 
 std::vector<std::pair<int, CPngButton*>> CKeyboardPanel::Controls() const {

@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <array>
+#include <unordered_map>
 #include <vector>
 
 #include "keys/KeyAssignment.h"
@@ -133,6 +134,7 @@ class CKeyboardPanel : public QObject {
   std::array<QPointer<CPngButton>, kGKeyButtonCount> gKeys_{};
   std::array<QPointer<CPngButton>, kPanelKeyCount> mainKeys_{};
   std::array<QPointer<CPngButton>, kDKeyCount> dKeys_{};
+  std::unordered_map<int, QPointer<CPngButton>> buttonsById_;  // every button above, by id
   QPointer<CPngButton> fnKey_;
   QPointer<CPngButton> bankIndicator_;
   QPointer<CPngButton> macroButton_;
