@@ -1,7 +1,7 @@
 #pragma once
-// The pictures the main window shares with its panels, loaded once at start and kept for the
-// whole run: two sets of the four state surfaces (main_normal/over/down/disable.jpg), the
-// arrow sprite, the two colour-view key pictures and the ten progress pictures.
+// The pictures the main window shares with its panels: two sets of the four state surfaces
+// (main_normal/over/down/disable.jpg) and the ten progress pictures, loaded at start; the two
+// colour-view key pictures, loaded when the colour view is first shown.
 #include <QPixmap>
 #include <QSize>
 #include <array>
@@ -15,9 +15,6 @@ struct MainPictures {
   StateSurfaces first;
   // The second set is made from the same files as the first: it shares their pixels.
   StateSurfaces second;
-  QPixmap arrow;
-  QPixmap colour0;
-  QPixmap colour1;
   std::array<QPixmap, 10> progress;  // jdt1.bmp ... jdt10.bmp
 };
 
@@ -25,5 +22,14 @@ struct MainPictures {
 // surfaces of the client size plus 100 pixels (the progress pictures keep their own size).
 // A picture that cannot be read leaves its surface unpainted (transparent).
 MainPictures LoadMainPictures(const std::filesystem::path& skinFolder, QSize clientSize);
+
+// The colour view's key pictures (main_color0.jpg unmarked, main_color1.jpg marked) as
+// surfaces of the client size plus 100 pixels.
+struct ColourViewPictures {
+  QPixmap unmarked;
+  QPixmap marked;
+};
+ColourViewPictures LoadColourViewPictures(const std::filesystem::path& skinFolder,
+                                          QSize clientSize);
 
 }  // namespace raderu

@@ -194,7 +194,7 @@ void CRaderuDlg::PlaceControls() {
 void CRaderuDlg::PlacePanels() {
   panel_ = std::make_unique<CKeyboardPanel>(
       *this, *this, SkinFile(),
-      KeyPanelPictures{pictures_.first, pictures_.colour0, pictures_.colour1});
+      KeyPanelPictures{pictures_.first, {}, {}});
   for (const auto& [id, button] : panel_->Controls()) AddControl(id, button);
   if (!lockLeds_) lockLeds_ = MakeDesktopLockLeds();  // the X server, else the kernel
   ratePanel_ = std::make_unique<CReportRatePanel>(*this, session_.LightingModel(), SkinFile(),

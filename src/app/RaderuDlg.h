@@ -284,6 +284,7 @@ class CRaderuDlg : public CBaseDialog,
   std::unique_ptr<InstanceServer> instanceMutex_;
   NamedEvents namedEvents_;
   MainPictures pictures_;
+  bool colourPicturesLoaded_ = false;
   std::unique_ptr<LockLedSource> lockLeds_;
   std::unique_ptr<CKeyboardPanel> panel_;
   std::unique_ptr<CReportRatePanel> ratePanel_;

@@ -152,6 +152,12 @@ void CRaderuDlg::OnProfileButton(int profile) {
 
 void CRaderuDlg::OnSwitch() {
   const bool on = !TheAppState().colourView.load();
+  if (on && !colourPicturesLoaded_) {
+    // Most sessions never show the colour view: its pictures are made the first time.
+    const ColourViewPictures pictures = LoadColourViewPictures(SkinFolder(), size());
+    panel_->SetColourPictures(pictures.unmarked, pictures.marked);
+    colourPicturesLoaded_ = true;
+  }
   TheAppState().colourView = on;
   if (auto* button = ControlAs<CPngButton>(main_id::kSwitch)) {
     button->SetCaption(

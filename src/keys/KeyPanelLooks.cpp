@@ -118,6 +118,11 @@ void CKeyboardPanel::ShowMark(CPngButton& button, int markRecord,
   button.SetTwoPictures(pictures_.unmarked, pictures_.marked, host_.ColourView(), marked);
 }
 
+void CKeyboardPanel::SetColourPictures(const QPixmap& unmarked, const QPixmap& marked) {
+  pictures_.unmarked = unmarked;
+  pictures_.marked = marked;
+}
+
 void CKeyboardPanel::ShowColourViewMarks() {
   std::lock_guard lock(host_.StoreMutex());
   const std::span<const KeyAssignment> block = CurrentBlock();

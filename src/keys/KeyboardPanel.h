@@ -86,6 +86,8 @@ class CKeyboardPanel : public QObject {
   void ShowBank();
   // Every G and main key in two-picture mode while the colour view is on, showing its mark.
   void ShowColourViewMarks();
+  // The colour view's key pictures, for a panel made before they were loaded.
+  void SetColourPictures(const QPixmap& unmarked, const QPixmap& marked);
   // Colour frame off (colour 0, intensity 50) and chosen look off for every G key, main key
   // and Fn.
   void ClearKeyLooks();

@@ -17,19 +17,35 @@ QSize StateSurfaceSize(QSize clientSize) {
   return clientSize + QSize(100, 100);
 }
 
-SkinStatus LoadStateSurface(const std::filesystem::path& file, QSize clientSize, QPixmap& surface) {
+QImage StateSurfaceImage(const std::filesystem::path& file, QSize clientSize) {
   const QSize size = StateSurfaceSize(clientSize);
-  QPixmap pixmap(size);
-  if (pixmap.isNull()) return SkinStatus::kEndProgram;
-  pixmap.fill(Qt::transparent);
+  QImageReader reader(ToQPath(file));
+  reader.setDecideFormatFromContent(true);
+  const QSize pictureSize = reader.size();
+  if (pictureSize.width() >= size.width() && pictureSize.height() >= size.height()) {
+    // The picture covers the whole surface: only that part is decoded (the JPEG decoder
+    // stops after the last row needed), and nothing is left transparent.
+    reader.setClipRect(QRect(QPoint(0, 0), size));
+    QImage covering = reader.read();
+    if (covering.size() == size) return covering;
+  }
+  QImage surface(size, QImage::Format_ARGB32_Premultiplied);
+  if (surface.isNull()) return surface;
+  surface.fill(Qt::transparent);
   const QImage picture = LoadSkinPicture(file);
   if (!picture.isNull()) {
     // The picture keeps its own size: controls copy their rectangles out of it at their
     // layout positions, so stretching it would show them the wrong parts.
-    QPainter painter(&pixmap);
+    QPainter painter(&surface);
     painter.drawImage(QPoint(0, 0), picture);
   }
-  surface = pixmap;
+  return surface;
+}
+
+SkinStatus LoadStateSurface(const std::filesystem::path& file, QSize clientSize, QPixmap& surface) {
+  QImage image = StateSurfaceImage(file, clientSize);
+  if (image.isNull()) return SkinStatus::kEndProgram;
+  surface = QPixmap::fromImage(std::move(image));
   return SkinStatus::kOk;
 }
 

@@ -19,6 +19,11 @@ QImage LoadSkinPicture(const std::filesystem::path& file);
 // A state surface is the dialog's client area plus 100 pixels in width and in height.
 QSize StateSurfaceSize(QSize clientSize);
 
+// A state surface as an image, safe to make off the window's thread: the picture at its own
+// size at (0, 0) of a transparent surface, or just the picture's top-left part when it
+// covers the whole surface. Null only when the surface cannot be allocated.
+QImage StateSurfaceImage(const std::filesystem::path& file, QSize clientSize);
+
 // The state picture drawn at its own size at (0, 0). A missing or
 // undecodable picture leaves the surface unpainted (transparent), so the controls cut from
 // it stay blank. kEndProgram only when the surface itself cannot be allocated.

@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
 
 #include "MainWindowFixture.h"
 #include "keys/KeyCatalogue.h"
@@ -16,6 +18,7 @@
 #include "profiles/ProfileFile.h"
 #include "profiles/StoreLocks.h"
 #include "profiles/UserFolder.h"
+#include "skin/SkinPictures.h"
 
 namespace raderu::test {
 namespace {
@@ -152,6 +155,53 @@ TEST_F(RaderuDlgTest, TheWindowKeepsAnimatingAndIgnoresStoreInputDuringASlowWrit
   QTest::mouseClick(&Button(1058), Qt::LeftButton);
   std::lock_guard lock(StoreLock());
   EXPECT_EQ(session->Store().Block(0)[0].mark, 1u);
+}
+
+// The colour view's pictures are made when it is first shown; from then on a key shows the
+// unmarked or the marked picture, and the usual one again once the view is left.
+TEST_F(RaderuDlgTest, TheColourViewShowsItsPicturesFromItsFirstUse) {
+  CPngButton& keyA = Button(1058);
+  const QRect rect = keyA.geometry();
+  const std::filesystem::path skins = ExecutableFolder() / "Skins";
+  const QImage normal = StateSurfaceImage(skins / "main_normal.jpg", window->size());
+  const QImage unmarked = StateSurfaceImage(skins / "main_color0.jpg", window->size());
+  const QImage marked = StateSurfaceImage(skins / "main_color1.jpg", window->size());
+  // Which of the three pictures the key shows: the one its look is nearest to (a control
+  // copies its look from one pixel up and to the left of its place).
+  const QRect source = rect.translated(-1, -1);
+  auto distance = [&](const QImage& look, const QImage& picture) {
+    int64_t sum = 0;
+    for (int y = 0; y < look.height(); ++y) {
+      for (int x = 0; x < look.width(); ++x) {
+        const QRgb a = look.pixel(x, y);
+        const QRgb b = picture.pixel(source.left() + x, source.top() + y);
+        sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+               std::abs(qBlue(a) - qBlue(b));
+      }
+    }
+    return sum;
+  };
+  auto shows = [&](const QImage& expected) {
+    const QImage look = keyA.grab().toImage();
+    const int64_t own = distance(look, expected);
+    for (const QImage* other : {&normal, &unmarked, &marked}) {
+      if (other != &expected && distance(look, *other) <= own) return false;
+    }
+    return true;
+  };
+  {
+    std::lock_guard lock(StoreLock());
+    ASSERT_EQ(session->Store().Block(0)[0].mark, 0u);
+  }
+  EXPECT_TRUE(shows(normal));
+  Button(main_id::kSwitch).click();
+  EXPECT_TRUE(shows(unmarked));
+  QTest::mouseClick(&keyA, Qt::LeftButton);
+  EXPECT_TRUE(shows(marked));
+  QTest::mouseClick(&keyA, Qt::LeftButton);
+  EXPECT_TRUE(shows(unmarked));
+  Button(main_id::kSwitch).click();
+  EXPECT_TRUE(shows(normal));
 }
 
 TEST_F(RaderuDlgTest, TrayPicturesFollowAttachActivityAndDetach) {

@@ -4,11 +4,13 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <cstdlib>
 
 #include "SkinFixture.h"
 #include "skin/ColorStatic.h"
 #include "skin/ControlId.h"
 #include "skin/PngButton.h"
+#include "skin/SkinPictures.h"
 
 namespace raderu {
 namespace {
@@ -170,6 +172,50 @@ TEST_F(BaseDialogTest, StatePicturesKeepTheirOwnSizeInTheSurface) {
   ASSERT_EQ(dialog.LoadStatePicture(dir / "none.jpg", missing), SkinStatus::kOk);
   EXPECT_EQ(missing.size(), QSize(110, 106));
   EXPECT_EQ(missing.toImage().pixelColor(5, 5).alpha(), 0);
+}
+
+// A picture that covers the whole surface (the skins' pictures are squares of the surface's
+// width) gives the surface its own top-left part, down to the last row and column, whatever
+// its format; the JPEG decoder then stops early and must still give the same pixels.
+TEST_F(BaseDialogTest, ACoveringPictureGivesItsTopLeftPart) {
+  const QSize client(10, 6);  // a 110 x 106 surface
+  QImage picture(QSize(140, 140), QImage::Format_RGB32);
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgb(x, y, 255 - x));
+  }
+  SaveImage(picture, dir / "covering.bmp");
+  SaveImage(picture, dir / "covering.jpg", "JPG");
+  const QImage fullJpeg(QString::fromStdString((dir / "covering.jpg").string()));
+  ASSERT_FALSE(fullJpeg.isNull());
+
+  struct Case {
+    const char* file;
+    QImage expected;
+    int tolerance;
+  };
+  for (const Case& c : {Case{"covering.bmp", picture, 0}, Case{"covering.jpg", fullJpeg, 2}}) {
+    SCOPED_TRACE(c.file);
+    const QImage surface = StateSurfaceImage(dir / c.file, client);
+    ASSERT_EQ(surface.size(), QSize(110, 106));
+    for (const QPoint at : {QPoint(0, 0), QPoint(109, 0), QPoint(0, 105), QPoint(109, 105),
+                            QPoint(55, 53), QPoint(101, 97)}) {
+      const QColor got = surface.pixelColor(at);
+      const QColor want = c.expected.pixelColor(at);
+      EXPECT_EQ(got.alpha(), 255);
+      EXPECT_LE(std::abs(got.red() - want.red()), c.tolerance) << at.x() << "," << at.y();
+      EXPECT_LE(std::abs(got.green() - want.green()), c.tolerance) << at.x() << "," << at.y();
+      EXPECT_LE(std::abs(got.blue() - want.blue()), c.tolerance) << at.x() << "," << at.y();
+    }
+  }
+}
+
+// A picture as wide as the surface but not as high does not cover it: below it stays clear.
+TEST_F(BaseDialogTest, APictureShortOfTheSurfaceLeavesTheRestClear) {
+  SaveImage(SolidImage(QSize(110, 50), Qt::green), dir / "short.bmp");
+  const QImage surface = StateSurfaceImage(dir / "short.bmp", QSize(10, 6));
+  ASSERT_EQ(surface.size(), QSize(110, 106));
+  EXPECT_EQ(surface.pixelColor(109, 49), QColor(Qt::green));
+  EXPECT_EQ(surface.pixelColor(5, 50).alpha(), 0);
 }
 
 TEST_F(BaseDialogTest, StateSurfacesOfADialogByPrefix) {
