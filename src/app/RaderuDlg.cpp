@@ -192,9 +192,8 @@ void CRaderuDlg::PlaceControls() {
 // The key buttons first (the layer buttons' ApplyFlip reaches F1-F4 and D1-D6), then the
 // report-rate buttons with the lock indicators, then the lighting panel.
 void CRaderuDlg::PlacePanels() {
-  panel_ = std::make_unique<CKeyboardPanel>(
-      *this, *this, SkinFile(),
-      KeyPanelPictures{pictures_.first, {}, {}});
+  panel_ = std::make_unique<CKeyboardPanel>(*this, *this, SkinFile(),
+                                            KeyPanelPictures{pictures_.first, {}, {}});
   for (const auto& [id, button] : panel_->Controls()) AddControl(id, button);
   if (!lockLeds_) lockLeds_ = MakeDesktopLockLeds();  // the X server, else the kernel
   ratePanel_ = std::make_unique<CReportRatePanel>(*this, session_.LightingModel(), SkinFile(),
