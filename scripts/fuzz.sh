@@ -40,8 +40,20 @@ if [ ${#fuzzers[@]} -eq 0 ]; then
   echo "no fuzz targets"
   exit 0
 fi
+# Options of single targets.
+# - macro_area_fuzzer: inputs of at most 1 KiB. That holds every limit its decoder has but the
+#   2000-event one (which needs 8 KiB, beyond libFuzzer's usual 4 KiB too): 100 offsets, a
+#   255-unit name, events past the end. Longer inputs only repeat the per-event work; in a
+#   150 s run, inputs up to 4 KiB added 6 of 650 features and halved the inputs per second.
+target_options() {
+  case "$1" in
+    macro_area_fuzzer) echo "-max_len=1024" ;;
+  esac
+}
+
 for f in "${fuzzers[@]}"; do
   name=$(basename "$f")
+  read -r -a options <<<"$(target_options "$name")"
   corpus=$(mktemp -d)
   seeds=()
   [ -d "$root/fuzz/corpus/$name" ] && seeds=("$root/fuzz/corpus/$name")
@@ -56,12 +68,13 @@ for f in "${fuzzers[@]}"; do
     [ -x /usr/bin/time ] || timer=()
     limit=()
     [ -n "${FUZZ_MAX_SECONDS:-}" ] && limit=(-max_total_time="$FUZZ_MAX_SECONDS")
-    "${timer[@]}" nice -n 10 "$f" -runs="$runs" "${limit[@]}" -print_final_stats=1 \
+    "${timer[@]}" nice -n 10 "$f" -runs="$runs" "${limit[@]}" "${options[@]}" -print_final_stats=1 \
       -artifact_prefix="$artifacts/$name-" "$corpus" "${seeds[@]}" >"$log" 2>&1 || rc=$?
     end=$(date +%s.%N)
   else
     echo "== $name (${seconds}s)"
-    "$f" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$artifacts/$name-" \
+    "$f" -max_total_time="$seconds" "${options[@]}" -print_final_stats=1 \
+      -artifact_prefix="$artifacts/$name-" \
       "$corpus" "${seeds[@]}" >"$log" 2>&1 || rc=$?
   fi
   if [ "$rc" -ne 0 ]; then

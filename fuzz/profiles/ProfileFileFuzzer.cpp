@@ -72,7 +72,11 @@ void CheckInvariants(const ProfileStore& store, uint32_t headerStringBytes) {
 }
 
 void CheckSame(const ProfileStore& a, const ProfileStore& b) {
-  Check(a.Header()->records == b.Header()->records);
+  // Byte for byte: the records have no padding, and a call per field of 2048 records would
+  // cost as much as the load itself.
+  static_assert(sizeof(KeyAssignment) == 16);
+  Check(std::memcmp(a.Header()->records.data(), b.Header()->records.data(),
+                    sizeof(a.Header()->records)) == 0);
   Check(a.Count() == b.Count());
   for (size_t m = 0; m < a.Macros().size(); ++m) {
     Check(std::memcmp(&a.Macros()[m], &b.Macros()[m], sizeof(MacroRecord)) == 0);

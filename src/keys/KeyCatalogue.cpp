@@ -29,11 +29,20 @@ bool InKeyRanges(KeyId k) {
 }
 
 // The first row whose device code is `code`; an empty row (code 0) is row 0, i.e. no key.
+// Every decoded macro event and key-map entry asks this, so the answers are tabled once.
 KeyId FirstKeyWithCode(uint8_t code) {
-  for (uint16_t row = 0; row < kCatalogueRowCount; ++row) {
-    if (CatalogueEntry(row).deviceCode == code) return KeyIdOfRow(row);
-  }
-  return 0;
+  static const std::array<KeyId, 256> kFirstKey = [] {
+    std::array<KeyId, 256> first{};
+    std::array<bool, 256> seen{};
+    for (uint16_t row = 0; row < kCatalogueRowCount; ++row) {
+      const uint8_t c = CatalogueEntry(row).deviceCode;
+      if (seen[c]) continue;
+      seen[c] = true;
+      first[c] = KeyIdOfRow(row);
+    }
+    return first;
+  }();
+  return kFirstKey[code];
 }
 
 }  // namespace
@@ -97,10 +106,14 @@ KeyId KeyOfCode(CodeKind kind, uint32_t value) {
 }
 
 uint8_t ModifierBitOf(KeyId k) {
-  for (const ModifierBit& m : kModifiers) {
-    if (m.key == k) return m.bit;
-  }
-  return 0;
+  // Asked for every key of every macro event encoded: answered from a table of the key
+  // range rather than by a search.
+  static constexpr std::array<uint8_t, 0x200> kBits = [] {
+    std::array<uint8_t, 0x200> bits{};
+    for (const ModifierBit& m : kModifiers) bits[m.key] = m.bit;
+    return bits;
+  }();
+  return k < kBits.size() ? kBits[k] : 0;
 }
 
 KeyId KeyOfModifierBits(uint8_t bits) {

@@ -1,8 +1,7 @@
 #include "macros/Macro.h"
 
 #include <algorithm>
-
-#include "platform/TextFormat.h"
+#include <string>
 
 namespace raderu {
 
@@ -27,7 +26,10 @@ int ValidEventCount(const MacroRecord& macro) {
 }
 
 std::u16string NumberedMacroName(std::u16string_view prefix, int number) {
-  std::u16string name = FormatText(u"%s%d", {prefix, static_cast<int64_t>(number)});
+  // The prefix and the decimal number, as FormatText's "%s%d" would write them; this runs
+  // for every unnamed macro a keyboard area holds.
+  std::u16string name(prefix);
+  for (const char c : std::to_string(number)) name.push_back(static_cast<char16_t>(c));
   if (name.size() > kMaxMacroNameLength) name.resize(kMaxMacroNameLength);
   return name;
 }
