@@ -237,6 +237,10 @@ class CRaderuDlg : public CBaseDialog,
   void OnInit();
   void RefreshAfterAttach();
   void ShowProfileButtons(int profile);
+  // After a switch made elsewhere (the profile menu, the profile manager's Apply): what a
+  // profile button does after its own switch, once the window shows another profile than
+  // the keyboard's.
+  void FollowKeyboardProfile();
   void OnDetach();
   void ShowGKeyMarks();
   void OnLanguage(int languageIndex);
@@ -285,6 +289,7 @@ class CRaderuDlg : public CBaseDialog,
   NamedEvents namedEvents_;
   MainPictures pictures_;
   bool colourPicturesLoaded_ = false;
+  int shownProfile_ = -1;  // the profile whose button shows its chosen look
   std::unique_ptr<LockLedSource> lockLeds_;
   std::unique_ptr<CKeyboardPanel> panel_;
   std::unique_ptr<CReportRatePanel> ratePanel_;

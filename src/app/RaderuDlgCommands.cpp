@@ -150,6 +150,21 @@ void CRaderuDlg::OnProfileButton(int profile) {
   panel_->ShowColourViewMarks();
 }
 
+void CRaderuDlg::FollowKeyboardProfile() {
+  if (shutDown_ || !panel_) return;
+  const int profile = GetCurrentProfile(session_.Link());
+  if (profile < 0 || profile > 2 || profile == shownProfile_) return;
+  ShowProfileButtons(profile);
+  // The lighting side reads from the keyboard: not while a write is under way (the next
+  // profile button or attach brings it up to date).
+  if (!StoreInputAllowed()) return;
+  lightingPanel_->OnProfileButton(profile);
+  ratePanel_->RefreshReportRate();
+  TheAppState().colourView = false;
+  OnLanguage(CurrentLanguageIndex());
+  panel_->ShowColourViewMarks();
+}
+
 void CRaderuDlg::OnSwitch() {
   const bool on = !TheAppState().colourView.load();
   if (on && !colourPicturesLoaded_) {

@@ -34,6 +34,10 @@ void CRaderuDlg::RefreshPanel() {
   } else {
     ApplyFlip();
   }
+  // Every switch and reload of the store passes here, under the store lock: the window
+  // follows the keyboard's profile once the lock is released.
+  QMetaObject::invokeMethod(
+      this, [this] { FollowKeyboardProfile(); }, Qt::QueuedConnection);
 }
 
 bool CRaderuDlg::IsKeyDialogOpen() {

@@ -89,6 +89,7 @@ void CRaderuDlg::RefreshAfterAttach() {
 // changes nothing.
 void CRaderuDlg::ShowProfileButtons(int profile) {
   if (profile < 0 || profile > 2) return;
+  shownProfile_ = profile;
   for (int p = 0; p < 3; ++p) {
     if (auto* button = ControlAs<CPngButton>(main_id::kProfile1 + p))
       button->SetChosen(p == profile);

@@ -50,6 +50,14 @@ class ProfileWindowsTest : public MainWindowTest {
   int KeyboardProfile() const {
     return keyboard.Area(ZURAZID_AREA_DEVICE_STATE, kStateCurrentProfileByte, 1).at(0);
   }
+  // The window shows `profile` as the keyboard's: its button chosen, the others not, and
+  // the lighting panel on it.
+  void ExpectWindowFollows(int profile) {
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return Button(main_id::kProfile1 + profile).Chosen(); }, kWaitMs));
+    for (int p = 0; p < 3; ++p) EXPECT_EQ(Button(main_id::kProfile1 + p).Chosen(), p == profile);
+    EXPECT_EQ(session->LightingModel().State().editedProfile, profile);
+  }
   std::vector<int> Commands() const {
     std::vector<int> commands;
     for (const Report& r : keyboard.Requests()) commands.push_back(r[3]);
@@ -217,6 +225,7 @@ TEST_F(ProfileWindowsTest, ApplyWritesTheRowCountAndOnePathPerRowAndSwitches) {
   EXPECT_EQ(Setting(QStringLiteral("PROFILE04")), ToQPath(dir / "made.vkp"));
   EXPECT_EQ(Setting(QStringLiteral("PROFILE05")), ToQPath(dir / "elsewhere" / "kept.vkp"));
   EXPECT_EQ(KeyboardProfile(), 2);
+  ExpectWindowFollows(2);
   EXPECT_EQ(dialog.OpenCount(), 0);
   // The profile menu was rebuilt for the new profile.
   EXPECT_EQ(profiles->Menu().Menu()->actions().at(4)->isChecked(), true);
@@ -252,8 +261,10 @@ TEST_F(ProfileWindowsTest, TheMenuChecksTheActiveProfileAndNamesItOnTheProfileBu
   const QString tip = ToQString(LangText("PROFILE_TIP"));
 
   // The third profile's item: the keyboard switches, the menu is rebuilt with it checked.
+  ExpectWindowFollows(0);
   menu->actions().at(4)->trigger();
   EXPECT_EQ(KeyboardProfile(), 2);
+  ExpectWindowFollows(2);
   QList<QAction*> rebuilt = profiles->Menu().Menu()->actions();
   ASSERT_EQ(rebuilt.size(), 5);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(rebuilt[i]->isChecked(), i == 4) << i;
