@@ -10,6 +10,10 @@ namespace raderu {
 void StorePresence::OnKeyboardPresence(int count) {
   if (count == presence_.load()) return;
   const bool attached = count > 0;
+  // Stored first: the window may handle this run's messages, or an OPEN, while the run is
+  // still under way (it waits for the window's start below), and must not report no
+  // keyboard beside what the attach has already shown.
+  presence_ = count;
   if (attached) {
     Attached();
   } else {
@@ -19,7 +23,6 @@ void StorePresence::OnKeyboardPresence(int count) {
   if (context_.ui.WaitForInitDone(initDoneLimit_)) {
     context_.ui.SetTrayIcon(attached ? kTrayPictureKeyboard : kTrayPictureNoKeyboard);
   }
-  presence_ = count;
   if (!autoOpenDone_.exchange(true) && attached) {
     context_.window.Post(msg::kOpen, code::kOpen, 0);
   }

@@ -5,6 +5,8 @@
 #include <condition_variable>
 #include <future>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "StoreKeyboardFixture.h"
 #include "macros/MacroArea.h"
@@ -108,6 +110,40 @@ TEST_F(StorePresenceRuns, UnreadableDefaultMapAndStateBlockKeepWhatWasThere) {
   EXPECT_EQ(link.Values().macroSpace, 1234u);
   EXPECT_NE(KeyboardDefaultKeyMap(), BuiltInDefaultKeyMap()) << "read this time";
   EXPECT_EQ(presence.Presence(), 1);
+}
+
+// A window that notes the presence the store gives when each message reaches it.
+class PresenceNotingWindow : public MainWindowLink {
+ public:
+  intptr_t Send(uint32_t message, uint32_t, intptr_t) override {
+    Note(message);
+    return 0;
+  }
+  void Post(uint32_t message, uint32_t, intptr_t) override { Note(message); }
+  void Note(uint32_t message) {
+    std::lock_guard lock(mutex);
+    seen.emplace_back(message, runs != nullptr ? runs->Presence() : -1);
+  }
+  StorePresence* runs = nullptr;
+  std::mutex mutex;
+  std::vector<std::pair<uint32_t, int>> seen;
+};
+
+// The window may act on an attach's messages (an OPEN from a second start, say) while the
+// run still waits for the window's start: by then the store already says what is attached,
+// or the window would report no keyboard beside a filled keyboard panel.
+TEST_F(StorePresenceRuns, TheWindowSeesThePresenceFromTheRunsFirstMessage) {
+  PresenceNotingWindow noting;
+  StoreContext notingContext{store, snapshot, link, window, window, noting};
+  StorePresence runs(notingContext);
+  noting.runs = &runs;
+  runs.OnKeyboardPresence(1);
+  runs.OnKeyboardPresence(0);
+  std::lock_guard lock(noting.mutex);
+  ASSERT_EQ(noting.seen.size(), 4u) << "VER, PROF, OPEN, then the detach";
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(noting.seen[i].second, 1) << noting.seen[i].first;
+  EXPECT_EQ(noting.seen[3].first, msg::kDetach);
+  EXPECT_EQ(noting.seen[3].second, 0);
 }
 
 TEST_F(StorePresenceRuns, TrayWaitsForTheWindowsStart) {
