@@ -57,12 +57,14 @@ void FileOf(const uint8_t* data, size_t size, std::vector<uint8_t>& file) {
 void CheckInvariants(const ProfileStore& store, uint32_t headerStringBytes) {
   Check(store.HasHeaderBlock());
   Check(store.Count() <= kMaxMacros);
+  // The texts of the records that may carry one (types 3 and 6) make up every string byte
+  // the store counts: no other record has a text.
   uint64_t total = 0;
   for (int r = 0; r < kRecordCount; ++r) {
+    const uint16_t type = store.Header()->records[static_cast<size_t>(r)].type;
+    if (type != 3 && type != 6) continue;
     const StoreText& t = store.Text(r);
     if (t.byteLength == 0) continue;
-    const uint16_t type = store.Header()->records[static_cast<size_t>(r)].type;
-    Check(type == 3 || type == 6);
     Check(t.byteLength == (t.text.size() + 1) * 2);
     Check(t.text.find(u'\0') == std::u16string::npos);
     total += t.byteLength;
@@ -81,7 +83,13 @@ void CheckSame(const ProfileStore& a, const ProfileStore& b) {
   for (size_t m = 0; m < a.Macros().size(); ++m) {
     Check(std::memcmp(&a.Macros()[m], &b.Macros()[m], sizeof(MacroRecord)) == 0);
   }
-  for (int r = 0; r < kRecordCount; ++r) Check(a.Text(r).text == b.Text(r).text);
+  // Only records of type 3 and 6 carry a text (CheckInvariants holds `a` to it): equal
+  // texts there and equal totals leave no text anywhere else in `b` either.
+  Check(a.StringBytes() == b.StringBytes());
+  for (int r = 0; r < kRecordCount; ++r) {
+    const uint16_t type = a.Header()->records[static_cast<size_t>(r)].type;
+    if (type == 3 || type == 6) Check(a.Text(r).text == b.Text(r).text);
+  }
 }
 
 }  // namespace
@@ -94,9 +102,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int valid = ValidateProfileBytes(file, u"input.vkp", prompts);
   Check(valid == 1 || valid == 0);
   const ProfileFileHeader header = ReadFileHeader(std::span(file).first<kFileHeaderSize>());
-  // The stores and their tables are reused from run to run, as a program that loads
-  // again and again would.
+  // The stores keep their tables from run to run, as a program that loads again and again
+  // would; what a run loads it frees again, so that every run frees as much as it takes
+  // and LeakSanitizer looks only at runs that do not.
   static ProfileStore store, again, scratch;
+  struct EmptyAtTheEnd {
+    ~EmptyAtTheEnd() {
+      for (ProfileStore* s : {&store, &again, &scratch}) s->FreeStore();
+    }
+  } emptyAtTheEnd;
   const HeaderBlock* before = store.Header();
   const int loaded = LoadProfileBytes(file, store, scratch);
   if (valid == 1 && file.size() >= header.totalSize) Check(loaded == 1);

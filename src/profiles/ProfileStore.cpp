@@ -39,8 +39,12 @@ void ProfileStore::ReleaseText(int record) {
 }
 
 void ProfileStore::FreeStore() {
-  for (StoreText& entry : texts_) {
-    if (entry.byteLength != 0 || !entry.text.empty()) entry = StoreText{};
+  // Only SetText fills an entry, and it counts at least two bytes for it: a store without
+  // string bytes has no entry to clear (and the 2048 need not be looked at).
+  if (stringBytes_ != 0) {
+    for (StoreText& entry : texts_) {
+      if (entry.byteLength != 0 || !entry.text.empty()) entry = StoreText{};
+    }
   }
   stringBytes_ = 0;
   macros_ = MacroList{};
