@@ -47,7 +47,7 @@ fi
 #   150 s run, inputs up to 4 KiB added 6 of 650 features and halved the inputs per second.
 # - ini_fuzzer: inputs of at most 1 KiB too. Cut to 1 KiB, a corpus grown over 5 million runs
 #   of up to 4 KiB still reaches all of its 156 edges; the longer inputs only add loop counts
-#   (730 features against 720) and cost a third of the speed.
+#   (730 features against 720) and cost a quarter of the speed.
 target_options() {
   case "$1" in
     macro_area_fuzzer | ini_fuzzer) echo "-max_len=1024" ;;
