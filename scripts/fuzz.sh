@@ -41,16 +41,18 @@ if [ ${#fuzzers[@]} -eq 0 ]; then
   exit 0
 fi
 # Options of single targets.
-# - macro_area_fuzzer: inputs of at most 1 KiB. That holds every limit its decoder has but the
-#   2000-event one (which needs 8 KiB, beyond libFuzzer's usual 4 KiB too): 100 offsets, a
-#   255-unit name, events past the end. Longer inputs only repeat the per-event work; in a
-#   150 s run, inputs up to 4 KiB added 6 of 650 features and halved the inputs per second.
-# - ini_fuzzer: inputs of at most 1 KiB too. Cut to 1 KiB, a corpus grown over 5 million runs
+# - macro_area_fuzzer: inputs of at most 640 bytes. That holds every limit its decoder has but
+#   the 2000-event one (which needs 8 KiB, beyond libFuzzer's usual 4 KiB too): 100 macros
+#   with their blocks (616 bytes), a 255-unit name (532), events past the end. Longer inputs
+#   only repeat the per-event work: a corpus grown over 3 million runs of up to 1 KiB, cut to
+#   640 bytes, still reaches every edge of the decoder and encoder, at 1.7 times the speed.
+# - ini_fuzzer: inputs of at most 1 KiB. Cut to 1 KiB, a corpus grown over 5 million runs
 #   of up to 4 KiB still reaches all of its 156 edges; the longer inputs only add loop counts
 #   (730 features against 720) and cost a quarter of the speed.
 target_options() {
   case "$1" in
-    macro_area_fuzzer | ini_fuzzer) echo "-max_len=1024" ;;
+    macro_area_fuzzer) echo "-max_len=640" ;;
+    ini_fuzzer) echo "-max_len=1024" ;;
   esac
 }
 
