@@ -6,7 +6,6 @@
 #include <span>
 #include <vector>
 
-#include "macros/DeviceCode.h"
 #include "macros/MacroArea.h"
 
 namespace {
