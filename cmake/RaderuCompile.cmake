@@ -29,13 +29,18 @@ if(RADERU_FUZZ)
   file(MD5 ${ignore_source} ignore_hash)
   set(RADERU_COVERAGE_IGNORE ${CMAKE_BINARY_DIR}/coverage-ignore-${ignore_hash}.txt)
   configure_file(${ignore_source} ${RADERU_COVERAGE_IGNORE} COPYONLY)
+  set(address_source ${PROJECT_SOURCE_DIR}/fuzz/address-ignore.txt)
+  file(MD5 ${address_source} address_hash)
+  set(RADERU_ADDRESS_IGNORE ${CMAKE_BINARY_DIR}/address-ignore-${address_hash}.txt)
+  configure_file(${address_source} ${RADERU_ADDRESS_IGNORE} COPYONLY)
   # UndefinedBehaviorSanitizer without its per-access checks (null, alignment, pointer
   # overflow): AddressSanitizer reports a bad access already, and those checks on every
   # field of thousands of records cost a third of the time. The arithmetic checks stay.
   set(fuzz_sanitizers -fsanitize=address,undefined
     -fno-sanitize=null,alignment,pointer-overflow,vptr)
   add_compile_options(-fsanitize=fuzzer-no-link ${fuzz_sanitizers} -fno-omit-frame-pointer
-    -fsanitize-coverage-ignorelist=${RADERU_COVERAGE_IGNORE})
+    -fsanitize-coverage-ignorelist=${RADERU_COVERAGE_IGNORE}
+    -fsanitize-ignorelist=${RADERU_ADDRESS_IGNORE})
   add_link_options(${fuzz_sanitizers})
 endif()
 
