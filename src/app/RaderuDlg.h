@@ -241,6 +241,7 @@ class CRaderuDlg : public CBaseDialog,
   // profile button does after its own switch, once the window shows another profile than
   // the keyboard's.
   void FollowKeyboardProfile();
+  void ShowSwitchedProfile(int profile);
   void OnDetach();
   void ShowGKeyMarks();
   void OnLanguage(int languageIndex);

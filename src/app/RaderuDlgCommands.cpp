@@ -144,6 +144,11 @@ void CRaderuDlg::OnProfileButton(int profile) {
   ratePanel_->RefreshReportRate();
   if (GetCurrentProfile(session_.Link()) == profile) return;
   if (SwitchProfile(session_.Context(), profile) != kSwitchDone) return;
+  ShowSwitchedProfile(profile);
+}
+
+// After a switch: the profile's button chosen, back to the key functions view.
+void CRaderuDlg::ShowSwitchedProfile(int profile) {
   ShowProfileButtons(profile);
   TheAppState().colourView = false;
   OnLanguage(CurrentLanguageIndex());  // the switch button's caption
@@ -160,9 +165,7 @@ void CRaderuDlg::FollowKeyboardProfile() {
   if (!StoreInputAllowed()) return;
   lightingPanel_->OnProfileButton(profile);
   ratePanel_->RefreshReportRate();
-  TheAppState().colourView = false;
-  OnLanguage(CurrentLanguageIndex());
-  panel_->ShowColourViewMarks();
+  ShowSwitchedProfile(profile);
 }
 
 void CRaderuDlg::OnSwitch() {
