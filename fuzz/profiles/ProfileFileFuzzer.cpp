@@ -60,8 +60,9 @@ void CheckInvariants(const ProfileStore& store, uint32_t headerStringBytes) {
   // The texts of the records that may carry one (types 3 and 6) make up every string byte
   // the store counts: no other record has a text.
   uint64_t total = 0;
+  const KeyAssignment* records = store.Header()->records.data();
   for (int r = 0; r < kRecordCount; ++r) {
-    const uint16_t type = store.Header()->records[static_cast<size_t>(r)].type;
+    const uint16_t type = records[r].type;
     if (type != 3 && type != 6) continue;
     const StoreText& t = store.Text(r);
     if (t.byteLength == 0) continue;
@@ -86,8 +87,9 @@ void CheckSame(const ProfileStore& a, const ProfileStore& b) {
   // Only records of type 3 and 6 carry a text (CheckInvariants holds `a` to it): equal
   // texts there and equal totals leave no text anywhere else in `b` either.
   Check(a.StringBytes() == b.StringBytes());
+  const KeyAssignment* records = a.Header()->records.data();
   for (int r = 0; r < kRecordCount; ++r) {
-    const uint16_t type = a.Header()->records[static_cast<size_t>(r)].type;
+    const uint16_t type = records[r].type;
     if (type == 3 || type == 6) Check(a.Text(r).text == b.Text(r).text);
   }
 }

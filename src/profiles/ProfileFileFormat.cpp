@@ -13,27 +13,41 @@ constexpr size_t kEventsOffset = 512;
 constexpr size_t kEventSize = 8;
 constexpr uint32_t kNoNul = std::numeric_limits<uint32_t>::max();
 
-KeyAssignment ReadRecord(const uint8_t* p) {
-  KeyAssignment r;
-  r.type = ReadU16LE(p);
-  r.aux = ReadU16LE(p + 2);
-  r.value = ReadU32LE(p + 4);
-  r.mark = ReadU32LE(p + 8);
-  r.reserved = ReadU32LE(p + 12);
-  return r;
+// The records from their file bytes at `p`, kRecordSize bytes each.
+void ReadRecords(const uint8_t* p, KeyAssignment* records, size_t count) {
+  for (size_t i = 0; i < count; ++i, p += kRecordSize) {
+    KeyAssignment& r = records[i];
+    r.type = ReadU16LE(p);
+    r.aux = ReadU16LE(p + 2);
+    r.value = ReadU32LE(p + 4);
+    r.mark = ReadU32LE(p + 8);
+    r.reserved = ReadU32LE(p + 12);
+  }
 }
 
-void WriteRecord(const KeyAssignment& r, uint8_t* p) {
-  WriteU16LE(p, r.type);
-  WriteU16LE(p + 2, r.aux);
-  WriteU32LE(p + 4, r.value);
-  WriteU32LE(p + 8, r.mark);
-  WriteU32LE(p + 12, r.reserved);
+void WriteRecords(const KeyAssignment* records, size_t count, uint8_t* p) {
+  for (size_t i = 0; i < count; ++i, p += kRecordSize) {
+    const KeyAssignment& r = records[i];
+    WriteU16LE(p, r.type);
+    WriteU16LE(p + 2, r.aux);
+    WriteU32LE(p + 4, r.value);
+    WriteU32LE(p + 8, r.mark);
+    WriteU32LE(p + 12, r.reserved);
+  }
 }
 
 bool CarriesText(const KeyAssignment& r) {
   return r.type == static_cast<uint16_t>(AssignmentType::kLaunch) ||
          r.type == static_cast<uint16_t>(AssignmentType::kTextBlock);
+}
+
+// The index of the first record at or after `from` that may carry a text; kRecordCount
+// when none does. Out of line, so that the walk over all 2048 records is one function of its
+// own (the fuzz build keeps it out of its coverage feedback: it decides nothing about the
+// input's structure).
+[[gnu::noinline]] int NextRecordWithText(const KeyAssignment* records, int from) {
+  while (from < kRecordCount && !CarriesText(records[from])) ++from;
+  return from;
 }
 
 // For every UTF-16 unit of the area, the index of the first NUL unit at or after it, so
@@ -51,10 +65,10 @@ std::vector<uint32_t> NextNulIndex(std::span<const uint8_t> area) {
 
 void DecodeTexts(std::span<const uint8_t> area, ProfileStore& store) {
   const std::vector<uint32_t> nextNul = NextNulIndex(area);
-  const std::span<const KeyAssignment> records = store.Header()->records;
-  for (int i = 0; i < kRecordCount; ++i) {
-    const KeyAssignment& r = records[static_cast<size_t>(i)];
-    if (!CarriesText(r)) continue;
+  const KeyAssignment* records = store.Header()->records.data();
+  for (int i = NextRecordWithText(records, 0); i < kRecordCount;
+       i = NextRecordWithText(records, i + 1)) {
+    const KeyAssignment& r = records[i];
     const size_t first = (r.value & ~1u) / 2;
     if (first >= nextNul.size() || nextNul[first] == kNoNul) continue;
     const size_t length = nextNul[first] - first;
@@ -165,12 +179,12 @@ void WriteMacroRecord(const MacroRecord& macro, std::span<uint8_t, kMacroRecordS
 std::vector<uint8_t> PackTexts(ProfileStore& store) {
   const uint32_t total = store.StringBytes();
   std::vector<uint8_t> area(total);
-  std::span<KeyAssignment> records = store.Header()->records;
+  KeyAssignment* records = store.Header()->records.data();
   uint32_t offset = 0;
-  for (int i = 0; i < kRecordCount; ++i) {
+  for (int i = NextRecordWithText(records, 0); i < kRecordCount;
+       i = NextRecordWithText(records, i + 1)) {
     const StoreText& entry = store.Text(i);
-    KeyAssignment& r = records[static_cast<size_t>(i)];
-    if (!CarriesText(r)) continue;
+    KeyAssignment& r = records[i];
     if (entry.byteLength == 0 || entry.byteLength > total - offset) {
       // Pointing at the end of the area, a record without a text can never be read back
       // with another record's text.
@@ -199,9 +213,7 @@ void EncodeProfileFile(ProfileStore& store, std::vector<uint8_t>& file) {
   file.assign(ProfileFileSize(n, strings.size()), 0);
   std::copy(block.fileHeader.begin(), block.fileHeader.end(), file.begin());
   std::copy(block.sectionHeader.begin(), block.sectionHeader.end(), file.begin() + kFileHeaderSize);
-  for (size_t i = 0; i < block.records.size(); ++i) {
-    WriteRecord(block.records[i], &file[kRecordsOffset + kRecordSize * i]);
-  }
+  WriteRecords(block.records.data(), block.records.size(), file.data() + kRecordsOffset);
   uint8_t* at = file.data() + kHeaderBlockSize;
   for (const MacroRecord& macro : store.Macros()) {
     WriteMacroRecord(macro, std::span<uint8_t, kMacroRecordSize>(at, kMacroRecordSize));
@@ -221,9 +233,7 @@ bool DecodeProfileFile(std::span<const uint8_t> bytes, ProfileStore& into) {
   if (!block) block = std::make_unique<HeaderBlock>();
   std::copy_n(bytes.begin(), kFileHeaderSize, block->fileHeader.begin());
   std::copy_n(bytes.begin() + kFileHeaderSize, kSectionHeaderSize, block->sectionHeader.begin());
-  for (size_t i = 0; i < block->records.size(); ++i) {
-    block->records[i] = ReadRecord(&bytes[kRecordsOffset + kRecordSize * i]);
-  }
+  ReadRecords(bytes.data() + kRecordsOffset, block->records.data(), block->records.size());
   into.FreeStore();
   into.SetHeaderBlock(std::move(block));
 

@@ -139,34 +139,46 @@ TEST_F(ProfileFileTest, ValidationChecksTheHeader) {
 TEST_F(ProfileFileTest, SavePacksTheTextsInRecordOrder) {
   ProfileStore store;
   ASSERT_EQ(CreateEmptyProfile(store), 1);
+  const int last = kRecordCount - 1;
   store.Header()->records[900] = {6, 0, 77, 0, 0};
   store.Header()->records[5] = {3, 0, 99, 0, 0};
+  store.Header()->records[last] = {3, 0, 1, 0, 0};
+  store.Header()->records[0] = {6, 0, 2, 0, 0};
   store.SetText(900, u"xy");
   store.SetText(5, u"abcdef");
+  store.SetText(last, u"z");
+  store.SetText(0, u"q");
   store.Header()->records[3] = {3, 0, 14, 0, 0};  // a launch without its text
-  EXPECT_EQ(store.StringBytes(), 20u);
+  EXPECT_EQ(store.StringBytes(), 28u);
 
   ASSERT_TRUE(SaveProfileFile(dir / "t.vkp", store, true));
   const std::vector<uint8_t> file = Bytes(ReadFile(dir / "t.vkp"));
-  ASSERT_EQ(file.size(), kBlockBytes + 20);
-  EXPECT_EQ(U32At(file, 8), kBlockBytes + 20) << "total size";
+  ASSERT_EQ(file.size(), kBlockBytes + 28);
+  EXPECT_EQ(U32At(file, 8), kBlockBytes + 28) << "total size";
   EXPECT_EQ(U16At(file, 14), 0u) << "n";
-  EXPECT_EQ(U32At(file, 16), 20u) << "S";
-  EXPECT_EQ(U32At(file, RecordAt(5) + 4), 0u);
-  EXPECT_EQ(U32At(file, RecordAt(900) + 4), 14u);
-  EXPECT_EQ(U32At(file, RecordAt(3) + 4), 20u) << "no text: the end of the string area";
-  std::vector<uint8_t> area = Utf16Z("abcdef");
-  const std::vector<uint8_t> second = Utf16Z("xy");
-  area.insert(area.end(), second.begin(), second.end());
+  EXPECT_EQ(U32At(file, 16), 28u) << "S";
+  EXPECT_EQ(U32At(file, RecordAt(0) + 4), 0u);
+  EXPECT_EQ(U32At(file, RecordAt(5) + 4), 4u);
+  EXPECT_EQ(U32At(file, RecordAt(900) + 4), 18u);
+  EXPECT_EQ(U32At(file, RecordAt(last) + 4), 24u);
+  EXPECT_EQ(U32At(file, RecordAt(3) + 4), 28u) << "no text: the end of the string area";
+  std::vector<uint8_t> area;
+  for (const char* text : {"q", "abcdef", "xy", "z"}) {
+    const std::vector<uint8_t> bytes = Utf16Z(text);
+    area.insert(area.end(), bytes.begin(), bytes.end());
+  }
   EXPECT_EQ(std::vector<uint8_t>(file.begin() + kBlockBytes, file.end()), area);
-  EXPECT_EQ(store.Header()->records[5].value, 0u) << "the store's own records get the offsets";
-  EXPECT_EQ(store.Header()->records[900].value, 14u);
+  EXPECT_EQ(store.Header()->records[5].value, 4u) << "the store's own records get the offsets";
+  EXPECT_EQ(store.Header()->records[900].value, 18u);
   EXPECT_EQ(ValidateProfileFile(dir / "t.vkp", window), 1);
   ProfileStore loaded;
   ASSERT_EQ(LoadProfileFile(dir / "t.vkp", loaded), 1);
+  EXPECT_EQ(loaded.Text(0).text, u"q");
   EXPECT_EQ(loaded.Text(5).text, u"abcdef");
   EXPECT_EQ(loaded.Text(900).text, u"xy");
+  EXPECT_EQ(loaded.Text(last).text, u"z");
   EXPECT_FALSE(loaded.HasText(3));
+  EXPECT_EQ(loaded.StringBytes(), 28u);
 }
 
 MacroRecord SampleMacro(uint16_t id, std::u16string_view name, int events) {
