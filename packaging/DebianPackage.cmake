@@ -25,8 +25,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The maintainer scripts call udevadm only when udev runs, so udev is recommended, not
-# required (containers, image builds).
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "udev")
+# required (containers, image builds). A Chinese font: the two Chinese languages need one,
+# and the profile manager's column titles are Chinese in every language.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "udev, fonts-noto-cjk | fonts-wqy-microhei")
 # Install with DESTDIR and the prefix /usr into the staging folder (whatever prefix the build
 # tree has), so that the autostart entry's /etc lands in the package too.
 set(CPACK_SET_DESTDIR ON)

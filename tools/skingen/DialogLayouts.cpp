@@ -50,7 +50,8 @@ void AddViews(WindowSkin& s) {
   }
   s.controls.push_back(Widget("FUNC_MACRO_CYCLES_PROMPT", QRect(410, 296, 100, 24)));
   s.controls.push_back(Widget("FUNC_MACRO_CYCLES", QRect(514, 294, 58, 26)));
-  s.controls.push_back(Widget("FUNC_MACRO_RECORD_DELAY", QRect(410, 336, 20, 20)));
+  // The check box sits at the middle of its label, which has room for two lines.
+  s.controls.push_back(Widget("FUNC_MACRO_RECORD_DELAY", QRect(410, 344, 20, 20)));
   s.controls.push_back(Widget("FUNC_MACRO_RECORD_DELAY2", QRect(434, 334, 138, 40)));
   // How much of the keyboard's macro memory the macro list needs, under the event list.
   s.controls.push_back(Widget("FUNC_MACRO_GAUGE", QRect(88, 378, 484, 22)));
