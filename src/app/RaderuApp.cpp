@@ -5,6 +5,7 @@
 #include "app/AppPaths.h"
 #include "app/AppSession.h"
 #include "app/AppState.h"
+#include "app/EndSignals.h"
 #include "app/KeyDialogLink.h"
 #include "app/RaderuDlg.h"
 #include "app/SingleInstance.h"
@@ -64,6 +65,11 @@ int CRaderuApp::InitInstance() {
       if (!step.endProcess) {
         window.SetInstanceMutex(std::move(step.instanceMutex));
         if (window.OnInitDialog()) {
+          // The end of the session, Ctrl+C or a closed terminal: as another start's "/Kill".
+          const EndSignals endSignals([&window] {
+            qCDebug(lcStart) << "end signal";
+            window.Dispatch(msg::kKill, code::kKill, 0);
+          });
           QEventLoop modalRun;
           QObject::connect(&window, &QDialog::finished, &modalRun, &QEventLoop::quit);
           modalRun.exec();

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QTest>
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -52,11 +53,21 @@ class StartupProcessTest : public testing::Test {
     }
   }
 
-  QProcess* Start(const QStringList& arguments) {
+  // A program and its arguments that start the copy some other way (through a shell).
+  struct Launcher {
+    QString program;
+    QStringList arguments;
+  };
+
+  QProcess* Start(const QStringList& arguments, const Launcher& launcher = {}) {
     auto process = std::make_unique<QProcess>();
     process->setProcessEnvironment(env);
     process->setWorkingDirectory(QString::fromStdString(home.path().string()));
-    process->start(QString::fromStdString((program / exeName).string()), arguments);
+    if (launcher.program.isEmpty()) {
+      process->start(QString::fromStdString((program / exeName).string()), arguments);
+    } else {
+      process->start(launcher.program, launcher.arguments + arguments);
+    }
     EXPECT_TRUE(process->waitForStarted(kStartMs));
     processes.push_back(std::move(process));
     return processes.back().get();
@@ -73,8 +84,8 @@ class StartupProcessTest : public testing::Test {
   }
 
   // A started instance that holds the instance socket and has finished its start.
-  QProcess* StartInstance(const QStringList& arguments = {}) {
-    QProcess* process = Start(arguments);
+  QProcess* StartInstance(const QStringList& arguments = {}, const Launcher& launcher = {}) {
+    QProcess* process = Start(arguments, launcher);
     EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(socket); }, kStartMs));
     QByteArray errors;
     EXPECT_TRUE(QTest::qWaitFor(
@@ -128,6 +139,36 @@ TEST_F(StartupProcessTest, KillInLowerCaseEndsTheRunningInstanceThroughItsShutdo
   EXPECT_EQ(first->exitCode(), 0);
   EXPECT_TRUE(QString::fromLocal8Bit(first->readAllStandardError()).contains("shutdown done"));
   EXPECT_FALSE(std::filesystem::exists(socket));
+}
+
+// The end of the desktop session (SIGTERM), Ctrl+C (SIGINT) and a closed terminal (SIGHUP)
+// end the instance through its shutdown, as "/Kill" does.
+TEST_F(StartupProcessTest, EndSignalsEndTheInstanceThroughItsShutdown) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    QProcess* instance = StartInstance();
+    ASSERT_EQ(::kill(static_cast<pid_t>(instance->processId()), signal), 0);
+    ASSERT_TRUE(instance->waitForFinished(kEndMs)) << "signal " << signal;
+    EXPECT_EQ(instance->exitStatus(), QProcess::NormalExit) << "signal " << signal;
+    EXPECT_EQ(instance->exitCode(), 0) << "signal " << signal;
+    const QString errors = QString::fromLocal8Bit(instance->readAllStandardError());
+    EXPECT_TRUE(errors.contains("end signal") && errors.contains("shutdown done"))
+        << "signal " << signal << ": " << errors.toStdString();
+    EXPECT_FALSE(std::filesystem::exists(socket)) << "signal " << signal;
+  }
+}
+
+// Started to ignore SIGHUP (nohup), it goes on ignoring it.
+TEST_F(StartupProcessTest, AnIgnoredHangUpStaysIgnored) {
+  const QString path = QString::fromStdString((program / exeName).string());
+  QProcess* instance =
+      StartInstance({}, {"/bin/sh", {"-c", "trap '' HUP; exec \"$0\" \"$@\"", path}});
+  ASSERT_EQ(::kill(static_cast<pid_t>(instance->processId()), SIGHUP), 0);
+  EXPECT_FALSE(instance->waitForFinished(500));
+  EXPECT_EQ(instance->state(), QProcess::Running);
+  ASSERT_EQ(::kill(static_cast<pid_t>(instance->processId()), SIGTERM), 0);
+  ASSERT_TRUE(instance->waitForFinished(kEndMs));
+  EXPECT_EQ(instance->exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(instance->exitCode(), 0);
 }
 
 TEST_F(StartupProcessTest, KillWithNothingRunningStartsNormally) {
