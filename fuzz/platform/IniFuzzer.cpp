@@ -22,14 +22,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   ApplyIniWrite(document, u"Mode0", std::u16string_view(u"64"), std::u16string_view(u"0,0,255,1"));
   const std::vector<uint8_t> written = document.Encode();
-  const IniDocument again = IniDocument::Decode(written);
-  const IniIndex index(again);
-  if (LookupIniValue(&index, u"mode0", u" 64 ", u"missing") != u"0,0,255,1") abort();
+  IniDocument again = IniDocument::Decode(written);
+  {
+    const IniIndex index(again);
+    if (LookupIniValue(&index, u"mode0", u" 64 ", u"missing") != u"0,0,255,1") abort();
+  }
 
   // Deleting the key and the section must cope with whatever the document holds.
-  IniDocument removed = again;
-  ApplyIniWrite(removed, u"MODE0", std::u16string_view(u"64"), std::nullopt);
-  ApplyIniWrite(removed, u"TEXT", std::nullopt, std::nullopt);
-  (void)removed.Encode();
+  ApplyIniWrite(again, u"MODE0", std::u16string_view(u"64"), std::nullopt);
+  ApplyIniWrite(again, u"TEXT", std::nullopt, std::nullopt);
+  (void)again.Encode();
   return 0;
 }

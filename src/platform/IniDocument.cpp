@@ -24,6 +24,13 @@ std::u16string_view StripQuotes(std::u16string_view value) {
 }
 
 void SplitLines(std::u16string_view text, IniDocument& document) {
+  // The list of lines is made at its full size at once.
+  size_t lineCount = 1;
+  for (size_t at = text.find(u'\n'); at != std::u16string_view::npos;
+       at = text.find(u'\n', at + 1)) {
+    ++lineCount;
+  }
+  document.lines.reserve(lineCount);
   size_t start = 0;
   bool lineEndSeen = false;
   while (start < text.size()) {
@@ -95,7 +102,10 @@ IniDocument IniDocument::Decode(std::span<const uint8_t> bytes) {
 
 std::vector<uint8_t> IniDocument::Encode() const {
   const std::u16string_view lineEnd = crlf ? u"\r\n" : u"\n";
+  size_t length = lines.size() * lineEnd.size();
+  for (const auto& line : lines) length += line.size();
   std::u16string text;
+  text.reserve(length);
   for (const auto& line : lines) {
     text += line;
     text += lineEnd;
