@@ -14,6 +14,7 @@
 #include <span>
 #include <vector>
 
+#include "keys/KeyAssignment.h"
 #include "platform/UserPrompts.h"
 #include "profiles/ProfileFile.h"
 #include "profiles/ProfileFileFormat.h"
@@ -54,16 +55,21 @@ void FileOf(const uint8_t* data, size_t size, std::vector<uint8_t>& file) {
   file.insert(file.end(), data + std::min(at, size), data + size);
 }
 
+// A launch or a text block: the only records that may carry a text.
+bool MayCarryText(const KeyAssignment& record) {
+  return record.type == static_cast<uint16_t>(AssignmentType::kLaunch) ||
+         record.type == static_cast<uint16_t>(AssignmentType::kTextBlock);
+}
+
 void CheckInvariants(const ProfileStore& store, uint32_t headerStringBytes) {
   Check(store.HasHeaderBlock());
   Check(store.Count() <= kMaxMacros);
-  // The texts of the records that may carry one (types 3 and 6) make up every string byte
-  // the store counts: no other record has a text.
+  // The texts of the records that may carry one make up every string byte the store
+  // counts: no other record has a text.
   uint64_t total = 0;
   const KeyAssignment* records = store.Header()->records.data();
   for (int r = 0; r < kRecordCount; ++r) {
-    const uint16_t type = records[r].type;
-    if (type != 3 && type != 6) continue;
+    if (!MayCarryText(records[r])) continue;
     const StoreText& t = store.Text(r);
     if (t.byteLength == 0) continue;
     Check(t.byteLength == (t.text.size() + 1) * 2);
@@ -84,13 +90,12 @@ void CheckSame(const ProfileStore& a, const ProfileStore& b) {
   for (size_t m = 0; m < a.Macros().size(); ++m) {
     Check(std::memcmp(&a.Macros()[m], &b.Macros()[m], sizeof(MacroRecord)) == 0);
   }
-  // Only records of type 3 and 6 carry a text (CheckInvariants holds `a` to it): equal
+  // Only the records that may carry a text have one (CheckInvariants holds `a` to it): equal
   // texts there and equal totals leave no text anywhere else in `b` either.
   Check(a.StringBytes() == b.StringBytes());
   const KeyAssignment* records = a.Header()->records.data();
   for (int r = 0; r < kRecordCount; ++r) {
-    const uint16_t type = records[r].type;
-    if (type == 3 || type == 6) Check(a.Text(r).text == b.Text(r).text);
+    if (MayCarryText(records[r])) Check(a.Text(r).text == b.Text(r).text);
   }
 }
 
