@@ -3,7 +3,8 @@
 // - PreviewTick/<effect>: one tick of the effect preview with its repaint (the window's
 //   pending paints are done before the iteration ends), the window shown in the lighting
 //   view; 13, 15 and 16 are the busiest effects;
-// - Click/<control>: a lighting control clicked until its write group has ended, and
+// - Click/<control>: a lighting control clicked until its write group (on the keyboard worker)
+//   has ended, and
 //   WriteGroupAlone: that group sent directly. The program's own time from the click to the
 //   keyboard write is the difference.
 // Runs offscreen unless QT_QPA_PLATFORM names another platform (xcb under Xvfb paints to a
@@ -51,13 +52,15 @@ struct Program {
     window->SetTrayAvailable(true);
     window->SetLockLedSource(std::make_unique<NoLockLeds>());
     window->SetPromptResponder([](const std::u16string&, PromptKind) { return PromptAnswer::kNo; });
-    ready =
-        window->OnInitDialog() &&
-        QTest::qWaitFor([&] { return session->Link().Values().currentProfile.load() == 0; }, 30000);
+    ready = window->OnInitDialog() &&
+            QTest::qWaitFor([&] { return session->Link().Values().currentProfile.load() == 0; },
+                            30000) &&
+            window->Jobs().WaitUntilIdle(30000);
     if (!ready) return;
     window->OpenCommand();
     window->ControlAs<CPngButton>(light_id::kViewToggle)->click();
-    ready = window->LightingPanel()->IsLightingView() && window->isVisible();
+    ready = window->Jobs().WaitUntilIdle(30000) && window->LightingPanel()->IsLightingView() &&
+            window->isVisible();
     // The window's own timer would tick beside the measured ticks.
     QApplication::processEvents();
   }
@@ -74,6 +77,7 @@ struct Program {
     const int position = session->LightingModel().FindEffectPosition(effect);
     list->setCurrentIndex(position);
     emit list->activated(position);
+    window->Jobs().WaitUntilIdle(30000);
     QApplication::processEvents();
   }
 
@@ -131,6 +135,8 @@ void Click(benchmark::State& state) {
     } else {
       window.ControlAs<CPngButton>(control)->click();
     }
+    // The write runs on the keyboard worker: the click ends when its group has.
+    if (!window.Jobs().WaitUntilIdle(30000)) return state.SkipWithError("the write did not end");
   }
 }
 BENCHMARK(Click)

@@ -10,6 +10,7 @@
 
 #include "app/AppPaths.h"
 #include "device/DeviceLink.h"
+#include "device/KeyboardWorker.h"
 #include "lighting/Lighting.h"
 #include "profiles/ProfileStore.h"
 #include "profiles/StoreContext.h"
@@ -30,6 +31,8 @@ class AppSession {
   CDeviceLink& Link() { return link_; }
   ProfileStore& Store() { return store_; }
   StoreSnapshot& Snapshot() { return snapshot_; }
+  // The thread on which the windows' keyboard transactions run.
+  KeyboardWorker& Worker() { return worker_; }
 
   // Loads the device-service library from the program folder.
   LinkLoadResult LoadLibrary() { return link_.Load(paths_.deviceLibraryPath); }
@@ -57,6 +60,8 @@ class AppSession {
   std::unique_ptr<StoreContext> context_;
   std::unique_ptr<StorePresence> presence_;
   std::unique_ptr<Lighting> lighting_;
+  // Last, so it ends first: its groups use the link, the store and the lighting model.
+  KeyboardWorker worker_;
 };
 
 }  // namespace raderu

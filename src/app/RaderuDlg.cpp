@@ -33,6 +33,8 @@ CRaderuDlg::CRaderuDlg(AppSession& session)
       session_(session),
       link_(this, [this](uint32_t m, uint32_t w, intptr_t l) { return Dispatch(m, w, l); }) {
   setAccessibleName(QStringLiteral("Raderu"));
+  jobs_ = std::make_unique<KeyboardJobs>(session.Worker());
+  connect(jobs_.get(), &KeyboardJobs::BusyChanged, this, &CRaderuDlg::ShowKeyboardBusy);
   progressTimer_.setInterval(50);
   connect(&progressTimer_, &QTimer::timeout, this, &CRaderuDlg::OnProgressTick);
   progressShowDelay_.setSingleShot(true);
@@ -49,7 +51,7 @@ CRaderuDlg::CRaderuDlg(AppSession& session)
 
 CRaderuDlg::~CRaderuDlg() {
   qApp->removeEventFilter(this);
-  WaitForApply();
+  StopKeyboardWork();
   MainWindowLink* self = &link_;
   TheAppState().mainWindow.compare_exchange_strong(self, nullptr);
   delete about_.data();
@@ -198,6 +200,7 @@ void CRaderuDlg::PlacePanels() {
   if (!lockLeds_) lockLeds_ = MakeDesktopLockLeds();  // the X server, else the kernel
   ratePanel_ = std::make_unique<CReportRatePanel>(*this, session_.LightingModel(), SkinFile(),
                                                   pictures_.first, lockLeds_.get());
+  ratePanel_->SetHost(this);
   for (const auto& [id, control] : ratePanel_->Controls()) AddControl(id, control);
   PlaceLightingPanel();
 }

@@ -23,6 +23,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/AppSession.h"
+#include "app/KeyboardJobs.h"
 #include "app/MainPictures.h"
 #include "app/MainWindowSeams.h"
 #include "device/DeviceNotifications.h"
@@ -134,7 +135,10 @@ class CRaderuDlg : public CBaseDialog,
   // thread while the progress pictures turn and store-changing input is ignored; `done` then
   // runs on the window's thread with its result. False, and nothing run, while a write is
   // under way or after the shutdown.
-  bool RunKeyboardWrite(std::function<bool()> write, std::function<void(bool)> done);
+  bool RunKeyboardWrite(std::function<bool()> write, std::function<void(bool)> done,
+                        KeyboardJob kind = KeyboardJob::kApply);
+  // Every keyboard transaction of the windows runs here, on the keyboard worker.
+  KeyboardJobs& Jobs() { return *jobs_; }
   void ExitCommand();
   void ApplyFlip();
   void ToggleFlip();
@@ -174,6 +178,7 @@ class CRaderuDlg : public CBaseDialog,
   void SetModified(bool on) override;
   void RunApply() override;
   void RebuildProfileMenu() override;
+  void RunOnKeyboardWorker(std::function<void()> work, std::function<void()> then) override;
   void HideMainWindow() override;
   bool WaitForInitDone(std::chrono::milliseconds limit) override;
   void SetTrayIcon(int picture) override;
@@ -211,6 +216,8 @@ class CRaderuDlg : public CBaseDialog,
   int SelectKeyboardProfile(int profile) override;
   void LightingViewChanged() override;
   bool KeyboardBusy() override { return applying_; }
+  void RunKeyboardJob(std::function<int()> work, std::function<void(int)> then) override;
+  bool HoldWhileWriting(std::function<void()> input) override;
 
  signals:
   // The keyboard write of Apply has ended (on the window's thread).
@@ -257,6 +264,7 @@ class CRaderuDlg : public CBaseDialog,
   void OpenHelp();
   void OpenLink();
   void OnProfileButton(int profile);
+  void SwitchProfileFromMenu(int profile);
   void OnSwitch();
   void OnDefaults();
   void PopupMainMenu();
@@ -274,14 +282,19 @@ class CRaderuDlg : public CBaseDialog,
   void StartProgress();
   void StopProgress();
   void FinishApply(bool succeeded);
+  void ShowKeyboardBusy(bool busy);
+  void StopKeyboardWork();
 
   // Shutdown (RaderuDlgShutdown.cpp).
   void CloseSubDialogs();
   void Shutdown();
-  void WaitForApply();
 
   // Runs `work` on the window's thread: at once when the caller is that thread, else queued.
   void OnWindowThread(std::function<void()> work);
+  // Runs `call` on the window's thread and returns its result: at once when the caller is
+  // that thread, else the caller waits for it.
+  template <typename Call>
+  auto OnWindowThreadWait(Call call);
   bool OnWindowThreadNow() const;
 
   AppSession& session_;
@@ -318,8 +331,8 @@ class CRaderuDlg : public CBaseDialog,
   std::vector<int> trayPictures_;
 
   // Apply.
-  bool applying_ = false;
-  std::thread applyThread_;
+  bool applying_ = false;  // an Apply or a restore is queued or being written
+  std::unique_ptr<KeyboardJobs> jobs_;
   int progressFrame_ = 0;
   int progressFramesShown_ = 0;
   QTimer progressTimer_;      // 1050

@@ -22,7 +22,7 @@ void CRaderuDlg::OnCommand(int id) {
   using namespace main_id;
   if (shutDown_) return;
   if (id >= kProfileItemFirst && id <= kProfileItemLast) {
-    if (StoreInputAllowed()) SwitchProfile(session_.Context(), id - 9001);  // -1: nothing
+    if (StoreInputAllowed()) SwitchProfileFromMenu(id - 9001);  // -1: nothing
     return;
   }
   switch (id) {
@@ -62,7 +62,7 @@ void CRaderuDlg::OnCommand(int id) {
       OnSwitch();
       break;
     case kTest:
-      session_.Link().TestCommand();  // result not used
+      RunOnKeyboardWorker([this] { session_.Link().TestCommand(); }, {});  // result not used
       break;
     case kMenu:
       PopupMainMenu();
@@ -138,13 +138,27 @@ void CRaderuDlg::OpenLink() {
 
 // A profile button: the lighting panel's side (edited profile, read-back, layouts, panel,
 // back to the key view) first, then the switch of the keyboard's profile.
+// Both run on the keyboard worker, one after the other; the window shows each result when it
+// comes.
 void CRaderuDlg::OnProfileButton(int profile) {
-  if (!StoreInputAllowed()) return;
-  lightingPanel_->OnProfileButton(profile);
-  ratePanel_->RefreshReportRate();
-  if (GetCurrentProfile(session_.Link()) == profile) return;
-  if (SwitchProfile(session_.Context(), profile) != kSwitchDone) return;
-  ShowSwitchedProfile(profile);
+  if (!StoreInputAllowed() || jobs_->Hold([this, profile] { OnProfileButton(profile); })) return;
+  lightingPanel_->OnProfileButton(profile, [this] { ratePanel_->RefreshReportRate(); });
+  jobs_->Run(
+      KeyboardJob::kProfileSwitch,
+      [this, profile] {
+        if (GetCurrentProfile(session_.Link()) == profile) return kSwitchRefused;
+        return SwitchProfile(session_.Context(), profile);
+      },
+      [this, profile](int switched) {
+        if (switched == kSwitchDone) ShowSwitchedProfile(profile);
+      });
+}
+
+// The profile menu's items: the switch on the keyboard worker; the window follows the
+// keyboard's profile when the store's refresh reaches it.
+void CRaderuDlg::SwitchProfileFromMenu(int profile) {
+  jobs_->Run(KeyboardJob::kProfileSwitch,
+             [this, profile] { return SwitchProfile(session_.Context(), profile); });
 }
 
 // After a switch: the profile's button chosen, back to the key functions view.
@@ -157,15 +171,17 @@ void CRaderuDlg::ShowSwitchedProfile(int profile) {
 
 void CRaderuDlg::FollowKeyboardProfile() {
   if (shutDown_ || !panel_) return;
-  const int profile = GetCurrentProfile(session_.Link());
+  // The cached profile only: the keyboard is asked on the worker, never here.
+  const int profile = session_.Link().Values().currentProfile.load();
   if (profile < 0 || profile > 2 || profile == shownProfile_) return;
   ShowProfileButtons(profile);
   // The lighting side reads from the keyboard: not while a write is under way (the next
   // profile button or attach brings it up to date).
   if (!StoreInputAllowed()) return;
-  lightingPanel_->OnProfileButton(profile);
-  ratePanel_->RefreshReportRate();
-  ShowSwitchedProfile(profile);
+  lightingPanel_->OnProfileButton(profile, [this, profile] {
+    ratePanel_->RefreshReportRate();
+    ShowSwitchedProfile(profile);
+  });
 }
 
 void CRaderuDlg::OnSwitch() {
@@ -187,7 +203,7 @@ void CRaderuDlg::OnSwitch() {
 // Restore defaults: the question, the key side (the keyboard panel's reset of the current
 // profile and bank), the lighting side while the lighting view is on, then Apply.
 void CRaderuDlg::OnDefaults() {
-  if (!StoreInputAllowed()) return;
+  if (!StoreInputAllowed() || jobs_->Hold([this] { OnDefaults(); })) return;
   if (!panel_->AskAndResetKeyAssignments()) return;
   if (lighting_ && lighting_->IsLightingView()) lighting_->RestoreLightingDefaults();
   ApplyCommand();

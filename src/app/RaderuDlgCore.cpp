@@ -4,12 +4,14 @@
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QThread>
+#include <type_traits>
 
 #include "app/AppState.h"
 #include "app/RaderuDlg.h"
 #include "platform/qt/QtText.h"
 #include "profiles/CurrentProfile.h"
 #include "profiles/StoreLocks.h"
+#include "profiles/StoreOperations.h"
 #include "skin/PngButton.h"
 
 namespace raderu {
@@ -28,7 +30,35 @@ void CRaderuDlg::OnWindowThread(std::function<void()> work) {
 
 // ---- StoreUi ----------------------------------------------------------------------------------
 
+template <typename Call>
+auto CRaderuDlg::OnWindowThreadWait(Call call) {
+  using Result = decltype(call());
+  if (OnWindowThreadNow()) return call();
+  // The keyboard worker asks, holding no lock the window's thread might take.
+  if constexpr (std::is_void_v<Result>) {
+    QMetaObject::invokeMethod(this, call, Qt::BlockingQueuedConnection);
+  } else {
+    Result result{};
+    QMetaObject::invokeMethod(this, call, Qt::BlockingQueuedConnection, &result);
+    return result;
+  }
+}
+
 void CRaderuDlg::RefreshPanel() {
+  if (!OnWindowThreadNow()) {
+    // A switch or reload on the keyboard worker calls this under the store lock: the window
+    // redraws once it has the lock itself (never waited for from here: the window's thread
+    // may be waiting for that lock).
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (shutDown_) return;
+          std::lock_guard lock(StoreLock());
+          RefreshPanel();
+        },
+        Qt::QueuedConnection);
+    return;
+  }
   if (panel_) {
     panel_->RefreshPanel();  // then the Flip setting, through ApplyFlip
   } else {
@@ -41,15 +71,18 @@ void CRaderuDlg::RefreshPanel() {
 }
 
 bool CRaderuDlg::IsKeyDialogOpen() {
-  return keyDialog_ != nullptr && keyDialog_->IsOpen();
+  return OnWindowThreadWait([this] { return keyDialog_ != nullptr && keyDialog_->IsOpen(); });
 }
 
 bool CRaderuDlg::ProfileManagerHasChanges() {
-  return profileManager_ != nullptr && profileManager_->HasChanges();
+  return OnWindowThreadWait(
+      [this] { return profileManager_ != nullptr && profileManager_->HasChanges(); });
 }
 
 void CRaderuDlg::SelectProfileManagerRow(int profile) {
-  if (profileManager_) profileManager_->SelectRow(profile);
+  OnWindowThreadWait([this, profile] {
+    if (profileManager_) profileManager_->SelectRow(profile);
+  });
 }
 
 void CRaderuDlg::SetModified(bool on) {
@@ -62,6 +95,14 @@ void CRaderuDlg::SetModified(bool on) {
 // The profile switch's "apply first": Apply runs as from its button, and this returns when
 // it has ended. The window keeps painting meanwhile.
 void CRaderuDlg::RunApply() {
+  if (jobs_->OnWorkerThread()) {
+    // Asked by a switch running on the keyboard worker: Apply's group runs here, in place,
+    // before the switch goes on (it cannot wait for a job queued behind itself).
+    OnWindowThread([this] { applying_ = true; });
+    const bool written = ApplyChanges(session_.Context()) == 1;
+    OnWindowThread([this, written] { FinishApply(written); });
+    return;
+  }
   ApplyCommand();
   if (!applying_) return;
   QEventLoop wait;
@@ -70,7 +111,22 @@ void CRaderuDlg::RunApply() {
 }
 
 void CRaderuDlg::RebuildProfileMenu() {
-  if (profileManager_) profileManager_->RebuildProfileMenu();
+  OnWindowThreadWait([this] {
+    if (profileManager_) profileManager_->RebuildProfileMenu();
+  });
+}
+
+void CRaderuDlg::RunOnKeyboardWorker(std::function<void()> work, std::function<void()> then) {
+  const bool queued = jobs_->Run(
+      KeyboardJob::kProfileManager,
+      [work] {
+        work();
+        return 0;
+      },
+      [then](int) {
+        if (then) then();
+      });
+  if (!queued) return;  // after the shutdown nothing more is written
 }
 
 void CRaderuDlg::HideMainWindow() {

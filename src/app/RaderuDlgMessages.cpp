@@ -40,7 +40,11 @@ intptr_t CRaderuDlg::Dispatch(uint32_t message, uint32_t wParam, intptr_t lParam
       if (wParam == code::kLed) ShowGKeyMarks();
       break;
     case msg::kLanguage:
-      if (wParam == code::kLang) OnLanguage(static_cast<int>(lParam));
+      // The effect list is filled from the lighting model, which a keyboard job may hold.
+      if (wParam == code::kLang) {
+        const int language = static_cast<int>(lParam);
+        if (!jobs_->Hold([this, language] { OnLanguage(language); })) OnLanguage(language);
+      }
       break;
     case msg::kSliderPosition:
       // Brightness and speed belong to the lighting panel, which takes them from its sliders.
@@ -70,19 +74,29 @@ void CRaderuDlg::OnInit() {
   qCDebug(lcStart) << "INIT handled";
 }
 
+// The key maps, the macro area and the lighting are read on the keyboard worker; the window
+// shows them when they have come.
 void CRaderuDlg::RefreshAfterAttach() {
-  ReloadStore(session_.Context(), false);
-  panel_->ShowBank();  // the G keys' marks and captions of the keyboard's bank
-  const int profile = GetCurrentProfile(session_.Link());
-  ShowProfileButtons(profile);
   Lighting& lighting = session_.LightingModel();
-  if (profile >= 0 && profile < 3) lighting.SetEditedProfile(profile);
-  lighting.LoadLightingFromDevice(LightingReadBack::kAttach);
-  if (lighting_) lighting_->RefreshLightingPanel();
-  ratePanel_->RefreshReportRate();
-  if (lighting.SupportsUserEffect()) lighting.RecomputeLinkedFlags();
-  UpdatePreviewTimer();
-  qCDebug(lcStart) << "PROF handled; profile" << profile;
+  jobs_->Run(
+      KeyboardJob::kAttachRefresh,
+      [this, &lighting] {
+        ReloadStore(session_.Context(), false);
+        const int profile = GetCurrentProfile(session_.Link());
+        if (profile >= 0 && profile < 3) lighting.SetEditedProfile(profile);
+        lighting.LoadLightingFromDevice(LightingReadBack::kAttach);
+        return profile;
+      },
+      [this, &lighting](int profile) {
+        if (shutDown_) return;
+        panel_->ShowBank();  // the G keys' marks and captions of the keyboard's bank
+        ShowProfileButtons(profile);
+        if (lighting_) lighting_->RefreshLightingPanel();
+        ratePanel_->RefreshReportRate();
+        if (lighting.SupportsUserEffect()) lighting.RecomputeLinkedFlags();
+        UpdatePreviewTimer();
+        qCDebug(lcStart) << "PROF handled; profile" << profile;
+      });
 }
 
 // Exactly the button of the current profile shows its chosen look; an unknown profile
@@ -155,20 +169,26 @@ void CRaderuDlg::OnProgressTick() {
   progressFrame_ = (progressFrame_ + 1) % static_cast<int>(pictures_.progress.size());
 }
 
+// On the keyboard worker, behind whatever it writes now (Apply's group never encloses the
+// read-back's).
 void CRaderuDlg::OnLightingReadBack() {
-  // Apply's write group must not enclose the read-back's group: it waits for the write.
-  if (applying_) {
-    readBackTimer_.start(50);
-    return;
-  }
-  session_.LightingModel().LoadLightingFromDevice(LightingReadBack::kRefresh);
-  if (lighting_) lighting_->RefreshLightingPanel();
-  ratePanel_->RefreshReportRate();
-  UpdatePreviewTimer();
+  jobs_->Run(
+      KeyboardJob::kReadBack,
+      [this] {
+        return session_.LightingModel().LoadLightingFromDevice(LightingReadBack::kRefresh);
+      },
+      [this](int) {
+        if (shutDown_) return;
+        if (lighting_) lighting_->RefreshLightingPanel();
+        ratePanel_->RefreshReportRate();
+        UpdatePreviewTimer();
+      });
 }
 
 void CRaderuDlg::OnPreviewTick() {
-  if (lighting_) lighting_->PreviewTick();
+  // The preview draws from the lighting model, which a keyboard job may be changing: the
+  // animation stands still for the few milliseconds of a lighting write.
+  if (lighting_ && !jobs_->Busy()) lighting_->PreviewTick();
   // 100 ms before the first tick, 50 ms between the others.
   if (previewFirstTick_) {
     previewFirstTick_ = false;
@@ -228,6 +248,11 @@ bool CRaderuDlg::IsStoreInput(QObject* watched) const {
     case kMenu:
       return true;
     default:
+      // The report-rate buttons write too: their group would wait behind the write, but the
+      // rate the user sees must not change under it.
+      for (int rateId : kReportRateButtonIds) {
+        if (id == rateId) return true;
+      }
       return panel_ != nullptr && panel_->Button(id) != nullptr;
   }
 }

@@ -31,8 +31,9 @@ void CRaderuDlg::CloseSubDialogs() {
 
 void CRaderuDlg::Shutdown() {
   CloseSubDialogs();
-  // A write in progress ends first: the store it writes from is freed below.
-  WaitForApply();
+  // The group being written ends first (the store it writes from is freed below); nothing
+  // queued is written.
+  StopKeyboardWork();
   shutDown_ = true;
   previewTimer_.stop();
   readBackTimer_.stop();

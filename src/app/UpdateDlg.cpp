@@ -1,8 +1,10 @@
 #include "app/UpdateDlg.h"
 
 #include <QComboBox>
+#include <QPointer>
 #include <QProcess>
 #include <cstdlib>
+#include <memory>
 
 #include "app/AppSession.h"
 #include "platform/UserPrompts.h"
@@ -116,10 +118,27 @@ void CRaderu_DlgUpdate::StartUpdate() {
     Message(kNoUpdaterText);
     return;
   }
-  if (session_.Link().EnterBootMode() != 1) {
+  if (bootModeAsked_) return;  // the keyboard is being asked already
+  bootModeAsked_ = true;
+  // The keyboard is asked on the keyboard worker, behind any write under way; the dialog may
+  // have gone when the answer comes.
+  auto entered = std::make_shared<bool>(false);
+  CDeviceLink& link = session_.Link();
+  QPointer<CRaderu_DlgUpdate> self(this);
+  session_.Context().ui.RunOnKeyboardWorker(
+      [&link, entered] { *entered = link.EnterBootMode() == 1; },
+      [self, entered] {
+        if (self) self->StartUpdater(*entered);
+      });
+}
+
+void CRaderu_DlgUpdate::StartUpdater(bool bootModeEntered) {
+  bootModeAsked_ = false;
+  if (!bootModeEntered) {
     Message(kNoBootModeText);
     return;
   }
+  std::error_code ec;
   // The program itself, without arguments; never a command line through a shell.
   const QString program = ToQPath(std::filesystem::absolute(updateFilePath_, ec));
   updateFilePath_.clear();

@@ -51,6 +51,8 @@ class CRaderu_DlgUpdate : public CBaseDialog, public FirmwareUpdateRoute {
   // 1147: the file must exist; the boot-mode packet (SendWithoutAnswer); the updater started
   // on its own, from its absolute path, without a shell. Success closes the dialog.
   void StartUpdate();
+  // After the keyboard was asked to go to its boot mode: the updater starts when it went.
+  void StartUpdater(bool bootModeEntered);
   // 1180: forgets the path and closes.
   void CancelUpdate();
   // 1182: the store into a profile file chosen in a save dialog; "备份成功!" or
@@ -73,6 +75,7 @@ class CRaderu_DlgUpdate : public CBaseDialog, public FirmwareUpdateRoute {
   UserPrompts& prompts_;
   FileChooser& files_;
   std::filesystem::path updateFilePath_;
+  bool bootModeAsked_ = false;
   bool controlsMade_ = false;
   QPixmap normal_, over_;
 };

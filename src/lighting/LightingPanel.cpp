@@ -59,7 +59,7 @@ CLightingPanel::CLightingPanel(QWidget& window, LightingPanelHost& host, Lightin
   ShowSpeedPosition(0);
   OnLanguage();
   HideLightingControls();
-  lighting_.SetView(this);
+  lighting_.SetView(&viewOnWindow_);
 }
 
 CLightingPanel::~CLightingPanel() {

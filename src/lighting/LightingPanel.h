@@ -16,6 +16,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,6 +26,7 @@
 #include "lighting/EffectPreview.h"
 #include "lighting/LightingControls.h"
 #include "lighting/LightingView.h"
+#include "lighting/LightingViewOnWindow.h"
 #include "profiles/IniFile.h"
 
 class QComboBox;
@@ -76,7 +78,9 @@ class CLightingPanel : public QObject, public LightingView, public LightingHook 
 
   // The lighting side of profile button `profile` (0-2): the edited profile, the read-back,
   // the user effect's layouts, the refresh, and back to the key view.
-  void OnProfileButton(int profile);
+  // Its reads run on the keyboard worker; `then` runs on the window's thread once the panel
+  // shows what they found.
+  void OnProfileButton(int profile, std::function<void()> then = {});
 
   // ---- Handlers (the controls' signals end here; tests call them as the controls do) -------
   void OnViewToggle();
@@ -134,6 +138,11 @@ class CLightingPanel : public QObject, public LightingView, public LightingHook 
   void ApplyVisibility(int effect);
   void HideLightingControls();
   void LeaveLightingView();
+  void EnterLightingView();
+  // The keyboard worker (LightingPanelHandlers.cpp): input held while a write is under way,
+  // and a write of the model with what the window does after it.
+  bool Held(std::function<void()> input);
+  void Write(std::function<void()> work, std::function<void()> then = {});
   void ShowPicture(int id, std::string_view file);
   bool Busy();
 
@@ -156,6 +165,8 @@ class CLightingPanel : public QObject, public LightingView, public LightingHook 
   std::array<QPointer<CPngButton>, 175> keyButtons_{};
   // Layout list edits by the program itself are not the user's renames.
   bool fillingLayouts_ = false;
+  // The model's view while it runs on the keyboard worker: every call lands on this thread.
+  LightingViewOnWindow viewOnWindow_{*this, *this};
 };
 
 }  // namespace raderu

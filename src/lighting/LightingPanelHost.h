@@ -5,6 +5,8 @@
 // The key buttons belong to the keyboard panel: the lighting panel gives them colour frames
 // (painting, the user effect's colours, the effect preview) and hands them back to the
 // keyboard panel when the lighting view is left.
+#include <functional>
+
 namespace raderu {
 
 class CPngButton;
@@ -42,6 +44,16 @@ class LightingPanelHost {
   // The keyboard is busy with a write of its own (Apply): lighting writes would land inside
   // that write's group, so the panel ignores its controls meanwhile.
   virtual bool KeyboardBusy() = 0;
+
+  // ---- The keyboard worker -----------------------------------------------------------------
+
+  // Runs `work` (reads and writes of the lighting model) on the keyboard worker, in order with
+  // every other keyboard job of the windows, then `then` on the window's thread with the
+  // work's result. The window keeps answering while the keyboard is slow or silent.
+  virtual void RunKeyboardJob(std::function<int()> work, std::function<void(int)> then) = 0;
+  // While keyboard jobs are under way the lighting model is theirs: `input` waits until they
+  // have ended and true is returned. False when nothing is under way (go on at once).
+  virtual bool HoldWhileWriting(std::function<void()> input) = 0;
 };
 
 }  // namespace raderu

@@ -154,21 +154,28 @@ void CLightingPanel::HideLightingControls() {
 }
 
 void CLightingPanel::OnViewToggle() {
-  if (Busy()) return;
+  if (Busy() || Held([this] { OnViewToggle(); })) return;
   if (IsLightingView()) {
     LeaveLightingView();
-  } else {
-    // Entering the lighting view selects the keyboard's current profile again, which asks
-    // about unapplied key changes; refused, the view stays off.
-    if (host_.SelectKeyboardProfile(host_.KeyboardProfile()) == kSwitchRefused) return;
-    lighting_.SetLightingView(true);
-    ShowPicture(light_id::kViewToggle, "dengdown.bmp");
-    host_.ClearKeyLooks();
-    const int effect = lighting_.State().effectIndex.EffectAt(EffectListPosition());
-    ApplyVisibility(effect);
-    if (effect == kUserEffect) lighting_.ShowKeyColours();
-    ShowBaseColour(lighting_.UserEffect().baseColour);
+    host_.LightingViewChanged();
+    return;
   }
+  // Entering the lighting view selects the keyboard's current profile again, which asks
+  // about unapplied key changes; refused, the view stays off.
+  host_.RunKeyboardJob([this] { return host_.SelectKeyboardProfile(host_.KeyboardProfile()); },
+                       [this](int switched) {
+                         if (switched != kSwitchRefused) EnterLightingView();
+                       });
+}
+
+void CLightingPanel::EnterLightingView() {
+  lighting_.SetLightingView(true);
+  ShowPicture(light_id::kViewToggle, "dengdown.bmp");
+  host_.ClearKeyLooks();
+  const int effect = lighting_.State().effectIndex.EffectAt(EffectListPosition());
+  ApplyVisibility(effect);
+  if (effect == kUserEffect) lighting_.ShowKeyColours();
+  ShowBaseColour(lighting_.UserEffect().baseColour);
   host_.LightingViewChanged();
 }
 
@@ -180,18 +187,24 @@ void CLightingPanel::LeaveLightingView() {
   HideLightingControls();
 }
 
-void CLightingPanel::OnProfileButton(int profile) {
-  lighting_.SetEditedProfile(profile);
-  lighting_.LoadLightingFromDevice(LightingReadBack::kRefresh);
-  if (lighting_.SupportsUserEffect()) {
-    lighting_.FillLayoutNames();
-    lighting_.LoadUserLayout();
-  }
-  RefreshLightingPanel();
-  if (IsLightingView()) {
-    LeaveLightingView();
-    host_.LightingViewChanged();
-  }
+void CLightingPanel::OnProfileButton(int profile, std::function<void()> then) {
+  Write(
+      [this, profile] {
+        lighting_.SetEditedProfile(profile);
+        lighting_.LoadLightingFromDevice(LightingReadBack::kRefresh);
+        if (lighting_.SupportsUserEffect()) {
+          lighting_.FillLayoutNames();
+          lighting_.LoadUserLayout();
+        }
+      },
+      [this, then = std::move(then)] {
+        RefreshLightingPanel();
+        if (IsLightingView()) {
+          LeaveLightingView();
+          host_.LightingViewChanged();
+        }
+        if (then) then();
+      });
 }
 
 // The lighting side of restore defaults, after the key side; only in the lighting view.
@@ -205,10 +218,14 @@ void CLightingPanel::RestoreLightingDefaults() {
   ShowEffectColour(0xFFFFFF);
   ShowMulticolour(true);
   ShowGridColour(0);
-  if (lighting_.SupportsUserEffect()) lighting_.ResetUserFile();
-  // The model takes the default block's values (report rate 0 among them) with the write.
-  lighting_.RestoreLightingDefaults();
-  host_.ShowReportRate();
+  Write(
+      [this] {
+        if (lighting_.SupportsUserEffect()) lighting_.ResetUserFile();
+        // The model takes the default block's values (report rate 0 among them) with the
+        // write.
+        lighting_.RestoreLightingDefaults();
+      },
+      [this] { host_.ShowReportRate(); });
 }
 
 bool CLightingPanel::Busy() {

@@ -48,8 +48,9 @@ void CLightingPanel::ClearKeyLooks() {
 // G keys never get here (they open the key setting dialog in both views); D1-D6 have no
 // colour slot and paint nothing.
 void CLightingPanel::PaintKey(int controlId) {
-  if (!IsLightingView() || host_.KeyboardBusy()) return;
-  lighting_.PaintKey(static_cast<uint16_t>(controlId));
+  if (host_.KeyboardBusy() || Held([this, controlId] { PaintKey(controlId); })) return;
+  if (!IsLightingView()) return;
+  Write([this, controlId] { lighting_.PaintKey(static_cast<uint16_t>(controlId)); });
 }
 
 // ---- Effect preview -----------------------------------------------------------------------

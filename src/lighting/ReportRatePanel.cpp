@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "lighting/Lighting.h"
+#include "lighting/LightingPanelHost.h"
 #include "platform/qt/QtText.h"
 #include "profiles/LangText.h"
 #include "skin/ColorStatic.h"
@@ -52,8 +53,23 @@ std::vector<std::pair<int, QWidget*>> CReportRatePanel::Controls() const {
 // A failed write is not reported: the button stays chosen and the next read-back shows what
 // the keyboard has.
 void CReportRatePanel::OnReportButton(int index) {
+  if (host_ == nullptr) {
+    ShowReportRate(index);
+    lighting_.SetReportRate(index);
+    return;
+  }
+  // During Apply or a restore the buttons take no input (the window drops it); behind a
+  // lighting write the click waits, so the rates reach the keyboard in the order chosen.
+  if (host_->KeyboardBusy() || host_->HoldWhileWriting([this, index] { OnReportButton(index); })) {
+    return;
+  }
   ShowReportRate(index);
-  lighting_.SetReportRate(index);
+  host_->RunKeyboardJob(
+      [this, index] {
+        lighting_.SetReportRate(index);
+        return 0;
+      },
+      {});
 }
 
 void CReportRatePanel::RefreshReportRate() {

@@ -21,6 +21,7 @@ class QWidget;
 namespace raderu {
 
 class Lighting;
+class LightingPanelHost;
 class LockLedSource;
 
 inline constexpr std::array<int, 4> kReportRateButtonIds{1147, 1168, 1169, 1170};
@@ -36,6 +37,8 @@ class CReportRatePanel : public QObject {
   CReportRatePanel(QWidget& window, Lighting& lighting, const CIniFile& skin,
                    const StateSurfaces& first, LockLedSource* lockLeds);
   ~CReportRatePanel() override;
+  // From now on a click's write runs on the host's keyboard worker (without a host: at once).
+  void SetHost(LightingPanelHost* host) { host_ = host; }
 
   CPngButton* ReportButton(int index) const { return buttons_[static_cast<size_t>(index)]; }
   ColorStatic* Caption() const { return caption_; }
@@ -54,6 +57,7 @@ class CReportRatePanel : public QObject {
 
  private:
   Lighting& lighting_;
+  LightingPanelHost* host_ = nullptr;
   std::array<QPointer<CPngButton>, 4> buttons_{};
   QPointer<ColorStatic> caption_;
   std::unique_ptr<CLockIndicators> locks_;  // goes with the panel, before the source

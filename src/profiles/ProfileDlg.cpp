@@ -146,7 +146,9 @@ void CRaderu_DlgProfile::FillProfileList() {
   for (int i = 0; i < kOnboardProfileRows; ++i) {
     AppendRow(NameColumn(working), FolderColumn(working));
   }
-  const int current = GetCurrentProfile(context_.link);
+  // The profile the keyboard last reported: the window's thread never waits for the keyboard
+  // (while it is unknown no row is checked).
+  const int current = context_.link.Values().currentProfile.load();
   if (current >= 0 && current < list_->rowCount()) {
     list_->item(current, 0)->setCheckState(Qt::Checked);
   }
@@ -246,12 +248,20 @@ void CRaderu_DlgProfile::OnApply() {
   }
   // Only the keyboard's three profiles can be made active: a checked file entry is not
   // passed on.
+  // The switch and the reload run on the keyboard worker; the dialog may be gone when they
+  // end, so what follows them asks nothing of it.
   const int checked = CheckedRow();
-  if (checked >= 0 && checked < kOnboardProfileRows) SetCurrentProfile(context_.link, checked);
-  ReloadStore(context_, false);
-  context_.ui.RebuildProfileMenu();
   SetDialogModified(false);
-  context_.ui.SetModified(false);
+  StoreContext& context = context_;
+  context.ui.RunOnKeyboardWorker(
+      [&context, checked] {
+        if (checked >= 0 && checked < kOnboardProfileRows) SetCurrentProfile(context.link, checked);
+        ReloadStore(context, false);
+      },
+      [&context] {
+        context.ui.RebuildProfileMenu();
+        context.ui.SetModified(false);
+      });
 }
 
 void CRaderu_DlgProfile::accept() {

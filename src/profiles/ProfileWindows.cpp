@@ -93,7 +93,7 @@ void ProfileWindows::RestoreProfileFile() {
   const auto finish = [&context](bool written) { FinishRestore(context, written); };
   // Off the window's thread, like Apply; when a write is already under way (the commands
   // that lead here are refused then), on this thread.
-  if (!window_.RunKeyboardWrite(write, finish)) finish(write());
+  if (!window_.RunKeyboardWrite(write, finish, KeyboardJob::kRestore)) finish(write());
 }
 
 void ProfileWindows::BackupProfileFile() {

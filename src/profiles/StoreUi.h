@@ -4,6 +4,7 @@
 // Apply, visibility and tray picture. The main window implements it; tests use a recording
 // fake. Message boxes go through UserPrompts, private messages through MainWindowLink.
 #include <chrono>
+#include <functional>
 
 namespace raderu {
 
@@ -15,7 +16,8 @@ class StoreUi {
  public:
   virtual ~StoreUi() = default;
 
-  // ---- Called on the window's thread --------------------------------------------------------
+  // ---- Called on the window's thread, or by the store's pipelines run on the keyboard -------
+  // ---- worker (the main window hands those calls to its own thread) -------------------------
 
   // Chosen looks and tooltips of the key buttons from the current profile's block. The
   // caller holds the store lock.
@@ -35,6 +37,13 @@ class StoreUi {
   virtual void RunApply() = 0;
   // Rebuilds the profile menu and the profile button's caption from the current profile.
   virtual void RebuildProfileMenu() = 0;
+  // Keyboard transactions a window starts: `work` runs off the window's thread, in order with
+  // the main window's other keyboard work, then `then` on the window's thread. Without a
+  // worker (radeructl, tests) both run at once.
+  virtual void RunOnKeyboardWorker(std::function<void()> work, std::function<void()> then) {
+    work();
+    if (then) then();
+  }
 
   // ---- Called on a presence thread: hand the work to the window's thread ----------------
 

@@ -78,7 +78,14 @@ class MainWindowTest : public testing::Test {
         kWaitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return session->Link().Values().currentProfile.load() == 0; },
                                 kWaitMs));
+    // The attach's reads (on the keyboard worker) have ended and the window shows them.
+    WaitForKeyboard();
     keyboard.Requests();  // the attach's requests are not the test's
+  }
+
+  // Until the keyboard worker has nothing under way or queued.
+  void WaitForKeyboard() {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->Jobs().Busy(); }, 60000));
   }
 
   void TearDown() override {

@@ -71,6 +71,7 @@ TEST_F(UpdateDlgTest, AnUpdaterThatCannotStartComesAfterTheBootModePacket) {
   update->ChooseUpdater();
   prompts.clear();
   update->StartUpdate();
+  WaitForKeyboard();  // the boot-mode packet goes on the keyboard worker
   EXPECT_EQ(prompts, (std::vector<std::u16string>{kUpdaterFailedText}));
   EXPECT_EQ(Commands(), (std::vector<int>{kBootModeCommand}));
   EXPECT_TRUE(update->UpdateFilePath().empty());
@@ -86,6 +87,7 @@ TEST_F(UpdateDlgTest, WithoutAKeyboardTheBootModePacketIsWrittenAndRefused) {
   const int writesBefore = keyboard.WriteCalls();
   prompts.clear();
   update->StartUpdate();
+  WaitForKeyboard();
   EXPECT_EQ(prompts, (std::vector<std::u16string>{kNoBootModeText}));
   EXPECT_EQ(keyboard.WriteCalls(), writesBefore + 1);
   EXPECT_FALSE(update->UpdateFilePath().empty()) << "kept for another try";
@@ -111,6 +113,7 @@ TEST_F(UpdateDlgTest, TheUpdaterStartsOnItsOwnAfterTheBootModePacketAndTheDialog
 
   prompts.clear();
   update->StartUpdate();
+  WaitForKeyboard();
   EXPECT_TRUE(prompts.empty());
   EXPECT_FALSE(update->isVisible());
   EXPECT_TRUE(update->UpdateFilePath().empty());

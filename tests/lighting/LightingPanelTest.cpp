@@ -58,6 +58,7 @@ class LightingPanelTest : public MainWindowTest {
   // Requests since the last call: "1", "2", "6:<address>=<bytes>", "17:<address>=<bytes>"
   // (longer writes "+<count>"), other commands by number.
   std::vector<std::string> Sent() {
+    WaitForKeyboard();  // what was asked for has reached the keyboard
     std::vector<std::string> sent;
     for (const Report& r : keyboard.Requests()) {
       const int address = r[5] | (r[6] << 8);
@@ -83,6 +84,7 @@ class LightingPanelTest : public MainWindowTest {
   void EnterLightingView() {
     ASSERT_FALSE(Panel().IsLightingView());
     Button(1167).click();
+    WaitForKeyboard();
     ASSERT_TRUE(Panel().IsLightingView());
     keyboard.Requests();
   }
@@ -95,6 +97,7 @@ class LightingPanelTest : public MainWindowTest {
     ASSERT_GE(position, 0) << effect;
     list->setCurrentIndex(position);
     emit list->activated(position);
+    WaitForKeyboard();
   }
 
   // Slider notifications are posted to the window: delivered here, not waited for.
@@ -110,6 +113,7 @@ class LightingPanelTest : public MainWindowTest {
     ASSERT_NE(picker, nullptr);
     picker->SetColor(ToQColor(colour));
     emit picker->colorPicked(ToQColor(colour));
+    WaitForKeyboard();
   }
 
   std::vector<int> VisibleEffectControls() {
@@ -274,6 +278,7 @@ TEST_F(LightingPanelTest, AProfileButtonInTheLightingViewReturnsToTheKeyView) {
   EXPECT_TRUE(Sent().empty());
 
   Button(main_id::kProfile1 + 1).click();
+  WaitForKeyboard();  // the read-back and the switch run on the keyboard worker
   EXPECT_FALSE(Panel().IsLightingView());
   EXPECT_EQ(DengCheck(), "0");
   EXPECT_EQ(Panel().PictureOf(1167), "dengup.bmp");
@@ -391,6 +396,7 @@ TEST_F(LightingPanelTest, TheUserEffectShowsThePaintedColoursOnTheKeys) {
   PickColour(1160, Colour(250, 1, 2));
   Button(1164).click();
   Button(kKeyAButton).click();
+  WaitForKeyboard();
   ChooseEffect(1);
   EXPECT_FALSE(Button(kKeyAButton).ColorFrameOn());  // selecting an effect clears the keys
   ChooseEffect(20);
@@ -416,6 +422,7 @@ TEST_F(LightingPanelTest, TheLayoutListSelectsAndRenamesLayouts) {
   keyboard.Requests();
   list->setCurrentIndex(3);
   emit list->activated(3);
+  WaitForKeyboard();
   const std::filesystem::path file = Paths().userColourPrefix.string() + "0.userd";
   EXPECT_EQ(Utf16ToUtf8(ReadIniValue(file, u"PRESENTMODE", u"mode", u"")), "3");
   const std::vector<std::string> sent = Sent();
@@ -445,6 +452,7 @@ TEST_F(LightingPanelTest, TheLightingViewStaysOffWhenTheProfileSelectionIsRefuse
   OpenKeyDialog dialog;
   window->SetKeyDialogRoute(&dialog);
   Button(1167).click();
+  WaitForKeyboard();
   EXPECT_EQ(prompts, (std::vector<std::u16string>{LangText("PROFILE_SEELCT_PROMPT2")}));
   EXPECT_FALSE(Panel().IsLightingView());
   EXPECT_EQ(Panel().PictureOf(1167), "dengup.bmp");
@@ -462,6 +470,7 @@ TEST_F(LightingPanelTest, AProfileSwitchWithUnappliedChangesAsksFirst) {
     answer = choice;
     prompts.clear();
     Button(main_id::kProfile1 + target).click();
+    WaitForKeyboard();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->Applying(); }, 30000));
     EXPECT_EQ(prompts, (std::vector<std::u16string>{LangText("PROFILE_SELECT_PROMPT")}));
     EXPECT_EQ(keyboard.Area(ZURAZID_AREA_DEVICE_STATE, kStateCurrentProfileByte, 1).at(0), target);
@@ -580,6 +589,7 @@ TEST_F(LightingPanelTest, ThePreviewTimerFollowsTheViewToggle) {
   window->OpenCommand();
   EXPECT_FALSE(window->PreviewTimerActive());
   Button(1167).click();
+  WaitForKeyboard();
   EXPECT_TRUE(window->PreviewTimerActive());
   // The timer animates the keys: effect 1 lights every key.
   ASSERT_TRUE(QTest::qWaitFor([&] { return Button(kKeyAButton).ColorFrameOn(); }, kWaitMs));
@@ -588,6 +598,7 @@ TEST_F(LightingPanelTest, ThePreviewTimerFollowsTheViewToggle) {
   EXPECT_FALSE(Button(kKeyAButton).ColorFrameOn());
   // Hidden, the timer stands still even in the lighting view.
   Button(1167).click();
+  WaitForKeyboard();
   ASSERT_TRUE(window->PreviewTimerActive());
   window->hide();
   EXPECT_FALSE(window->PreviewTimerActive());

@@ -55,6 +55,7 @@ class ProfileWindowsTest : public MainWindowTest {
   void ExpectWindowFollows(int profile) {
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return Button(main_id::kProfile1 + profile).Chosen(); }, kWaitMs));
+    WaitForKeyboard();  // the lighting panel's read-back of that profile
     for (int p = 0; p < 3; ++p) EXPECT_EQ(Button(main_id::kProfile1 + p).Chosen(), p == profile);
     EXPECT_EQ(session->LightingModel().State().editedProfile, profile);
   }
@@ -137,6 +138,7 @@ TEST_F(ProfileWindowsTest, ASwitchAsksFirstWhileTheManagerHasUnappliedChanges) {
   CRaderu_DlgProfile& dialog = OpenManager();
   prompts.clear();
   window->OnCommand(9002);  // profile 1 from the profile menu; no changes yet: no question
+  WaitForKeyboard();
   EXPECT_TRUE(prompts.empty());
   EXPECT_EQ(KeyboardProfile(), 1);
   EXPECT_EQ(dialog.CheckedRow(), 1) << "the manager's list follows the switch";
@@ -145,6 +147,7 @@ TEST_F(ProfileWindowsTest, ASwitchAsksFirstWhileTheManagerHasUnappliedChanges) {
   Check(dialog, 2);
   answer = PromptAnswer::kNo;
   window->OnCommand(9001);
+  WaitForKeyboard();
   EXPECT_EQ(prompts, (std::vector<std::u16string>{LangText("PROFILE_SELECT_PROMPT")}));
   EXPECT_EQ(KeyboardProfile(), 0);
 }
@@ -190,6 +193,7 @@ TEST_F(ProfileWindowsTest, ApplyWithNoRowCheckedReloadsTheStoreWithoutSwitching)
   window->SetModified(true);
   keyboard.Requests();
   dialog.OnApply();
+  WaitForKeyboard();
   const std::vector<int> commands = Commands();
   EXPECT_EQ(std::count(commands.begin(), commands.end(), 4), 0) << "no state block written";
   EXPECT_EQ(std::count(commands.begin(), commands.end(), 7), 21) << "three key maps read";
@@ -218,6 +222,7 @@ TEST_F(ProfileWindowsTest, ApplyWritesTheRowCountAndOnePathPerRowAndSwitches) {
   Check(dialog, 2);
 
   dialog.accept();  // OK: Apply, then close
+  WaitForKeyboard();
   EXPECT_EQ(Setting(QStringLiteral("PROFILE00")), QStringLiteral("5"));
   for (const QString& key : {QStringLiteral("PROFILE01"), QStringLiteral("PROFILE03")}) {
     EXPECT_EQ(Setting(key), UserFolderColumn() + QStringLiteral("$Profile0.vkp"));
@@ -238,6 +243,7 @@ TEST_F(ProfileWindowsTest, ACheckedRowBeyondTheThirdIsRefused) {
   Check(dialog, 3);
   keyboard.Requests();
   dialog.OnApply();
+  WaitForKeyboard();
   const std::vector<int> commands = Commands();
   EXPECT_EQ(std::count(commands.begin(), commands.end(), 4), 0);
   EXPECT_EQ(KeyboardProfile(), 0);
@@ -263,6 +269,7 @@ TEST_F(ProfileWindowsTest, TheMenuChecksTheActiveProfileAndNamesItOnTheProfileBu
   // The third profile's item: the keyboard switches, the menu is rebuilt with it checked.
   ExpectWindowFollows(0);
   menu->actions().at(4)->trigger();
+  WaitForKeyboard();
   EXPECT_EQ(KeyboardProfile(), 2);
   ExpectWindowFollows(2);
   QList<QAction*> rebuilt = profiles->Menu().Menu()->actions();
@@ -274,6 +281,7 @@ TEST_F(ProfileWindowsTest, TheMenuChecksTheActiveProfileAndNamesItOnTheProfileBu
   // The default item switches nothing on the keyboard.
   keyboard.Requests();
   rebuilt[0]->trigger();
+  WaitForKeyboard();
   const std::vector<int> commands = Commands();
   EXPECT_EQ(std::count(commands.begin(), commands.end(), 4), 0);
   EXPECT_EQ(KeyboardProfile(), 2);
