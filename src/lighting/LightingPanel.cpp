@@ -13,6 +13,7 @@
 #include "skin/BitmapSlider.h"
 #include "skin/ColorStatic.h"
 #include "skin/ControlId.h"
+#include "skin/NameListBox.h"
 #include "skin/PngButton.h"
 #include "skin/SkinColorBtn.h"
 #include "skin/SkinPictures.h"
@@ -202,11 +203,9 @@ QComboBox* CLightingPanel::MakeEffectList(QWidget& window) {
 }
 
 QComboBox* CLightingPanel::MakeLayoutList(QWidget& window) {
-  auto* list = new QComboBox(&window);
-  list->setEditable(true);
-  list->setInsertPolicy(QComboBox::NoInsert);
+  auto* list = new NameListBox(&window);
   connect(list, &QComboBox::activated, this, [this](int position) { OnLayoutSelected(position); });
-  connect(list->lineEdit(), &QLineEdit::textEdited, this,
+  connect(list, &NameListBox::nameEdited, this,
           [this](const QString& text) { OnLayoutEdited(text); });
   return list;
 }

@@ -1,13 +1,13 @@
 // CLightingPanel: what the lighting model shows (list boxes, pickers, tool pictures, key
 // colours), key painting and the effect preview on the key buttons.
 #include <QComboBox>
-#include <QLineEdit>
 
 #include "lighting/Lighting.h"
 #include "lighting/LightingColour.h"
 #include "lighting/LightingPanel.h"
 #include "lighting/LightingPanelHost.h"
 #include "platform/qt/QtText.h"
+#include "skin/NameListBox.h"
 #include "skin/PngButton.h"
 #include "skin/SkinColorBtn.h"
 
@@ -146,15 +146,10 @@ void CLightingPanel::SelectLayoutPosition(int position) {
 
 // The entry takes the text the user is typing; the text and its cursor stay where they are.
 void CLightingPanel::ReplaceLayoutName(int position, std::u16string_view name) {
-  auto* list = ControlAs<QComboBox>(light_id::kLayoutList);
-  if (list == nullptr || position < 0 || position >= list->count()) return;
-  QLineEdit* edit = list->lineEdit();
-  const int cursor = edit->cursorPosition();
-  const QString typed = edit->text();
+  auto* list = ControlAs<NameListBox>(light_id::kLayoutList);
+  if (list == nullptr) return;
   fillingLayouts_ = true;
-  list->setItemText(position, ToQString(name));
-  if (edit->text() != typed) edit->setText(typed);
-  edit->setCursorPosition(cursor);
+  list->SetEntryName(position, ToQString(name));
   fillingLayouts_ = false;
 }
 

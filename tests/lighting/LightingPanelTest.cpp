@@ -76,6 +76,11 @@ class LightingPanelTest : public MainWindowTest {
     return sent;
   }
 
+  std::string IniValue(const std::filesystem::path& file, const std::string& section,
+                       const std::string& key) {
+    return Utf16ToUtf8(ReadIniValue(file, AsciiToUtf16(section), AsciiToUtf16(key), u"<missing>"));
+  }
+
   std::string DengCheck() {
     return Utf16ToUtf8(ReadIniValue(Paths().userSettingsFile, u"KEYCOLOR", u"DengCheck", u"-"));
   }
@@ -437,6 +442,94 @@ TEST_F(LightingPanelTest, TheLayoutListSelectsAndRenamesLayouts) {
   EXPECT_EQ(list->lineEdit()->text(), before + "ab");
   EXPECT_EQ(Utf16ToUtf8(ReadIniValue(file, u"MODENAME", u"3", u"")), (before + "ab").toStdString());
   EXPECT_EQ(list->count(), kLayoutCount);
+}
+
+// Typing into the layout list renames the chosen layout only: Qt's completion and its
+// matching of the typed text against the other entries (Tab, Return) never choose another
+// layout, and the cursor stays where the user types.
+TEST_F(LightingPanelTest, TypingInTheLayoutListRenamesOnlyTheChosenLayout) {
+  const std::filesystem::path file = Paths().userColourPrefix.string() + "0.userd";
+  const struct {
+    int layout;
+    int cursor;  // -1: the whole name selected, as a click into a chosen name leaves it
+    const char* typed;
+    Qt::Key finish;
+    std::string stored;
+  } cases[] = {
+      {1, 2, "ZZ", Qt::Key_Tab, "OcZZean"},       // in the middle of "Ocean"
+      {0, -1, "O", Qt::Key_Tab, "O"},             // the start of "Ocean" over "Sunset"
+      {2, -1, "O", Qt::Key_Tab, "O"},             // the same over "Meadow", after "Ocean"
+      {2, -1, "Ocean", Qt::Key_Return, "Ocean"},  // the name of another entry
+      {2, -1, "Sun", Qt::Key_Return, "Sun"},      // the start of "Sunset"
+  };
+  auto* list = window->ControlAs<QComboBox>(1198);
+  ASSERT_NE(list, nullptr);
+  QLineEdit* edit = list->lineEdit();
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  // The names and the chosen layout in the file, read back by the profile button, and the
+  // user effect's controls shown with the focus in the layout list.
+  const auto prepare = [&](int mode) {
+    ASSERT_TRUE(WriteIniString(file, u"MODENAME", u"0", u"Sunset"));
+    ASSERT_TRUE(WriteIniString(file, u"MODENAME", u"1", u"Ocean"));
+    ASSERT_TRUE(WriteIniString(file, u"MODENAME", u"2", u"Meadow"));
+    ASSERT_TRUE(WriteIniString(file, u"PRESENTMODE", u"mode", AsciiToUtf16(std::to_string(mode))));
+    if (Panel().IsLightingView()) Button(1167).click();
+    Button(main_id::kProfile1).click();
+    EnterLightingView();
+    ChooseEffect(20);
+    window->activateWindow();
+    edit->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }, kWaitMs));
+    keyboard.Requests();
+  };
+  const auto layoutWrites = [&] {
+    const std::vector<std::string> sent = Sent();
+    return std::count_if(sent.begin(), sent.end(),
+                         [](const std::string& r) { return r.rfind("17:", 0) == 0; });
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    prepare(c.layout);
+    ASSERT_EQ(list->currentIndex(), c.layout);
+    if (c.cursor < 0) {
+      edit->selectAll();
+    } else {
+      edit->setCursorPosition(c.cursor);
+    }
+    QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+    EXPECT_EQ(edit->text().toStdString(), c.stored);
+    QTest::keyClick(edit, c.finish);
+    if (c.finish == Qt::Key_Tab) {
+      EXPECT_FALSE(edit->hasFocus());
+    }
+
+    EXPECT_EQ(list->currentIndex(), c.layout);
+    EXPECT_EQ(list->itemText(c.layout).toStdString(), c.stored);
+    EXPECT_EQ(edit->text().toStdString(), c.stored);
+    EXPECT_EQ(IniValue(file, "MODENAME", std::to_string(c.layout)), c.stored);
+    EXPECT_EQ(IniValue(file, "PRESENTMODE", "mode"), std::to_string(c.layout));
+    EXPECT_EQ(Model().UserEffect().layoutIndex, c.layout);
+    for (const auto& [layout, name] :
+         {std::pair{0, "Sunset"}, std::pair{1, "Ocean"}, std::pair{2, "Meadow"}}) {
+      if (layout != c.layout) {
+        EXPECT_EQ(IniValue(file, "MODENAME", std::to_string(layout)), name);
+      }
+    }
+    EXPECT_EQ(layoutWrites(), 0);
+  }
+
+  // A layout number outside 0-9 in the file chooses no entry: typing an entry's name renames
+  // nothing and chooses nothing.
+  prepare(12);
+  ASSERT_EQ(list->currentIndex(), -1);
+  edit->selectAll();
+  QTest::keyClicks(edit, QStringLiteral("Ocean"));
+  QTest::keyClick(edit, Qt::Key_Tab);
+  EXPECT_EQ(list->currentIndex(), -1);
+  EXPECT_EQ(IniValue(file, "PRESENTMODE", "mode"), "12");
+  EXPECT_EQ(IniValue(file, "MODENAME", "1"), "Ocean");
+  EXPECT_EQ(layoutWrites(), 0);
 }
 
 // A key setting dialog that stays open.
