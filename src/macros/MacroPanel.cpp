@@ -72,13 +72,11 @@ void MacroPanel::CreateControls(const StateSurfaces& macro, const StateSurfaces&
   CBaseDialog& d = links_.dialog;
   const CIniFile& skin = d.SkinFile();
 
-  combo_ = new QComboBox(&d);
-  combo_->setEditable(true);
-  combo_->setInsertPolicy(QComboBox::NoInsert);
+  combo_ = new NameListBox(&d);
   combo_->lineEdit()->setMaxLength(kMaxMacroNameLength);
   d.AddControl(kMacroList, combo_);
   PlaceControl(*combo_, skin, u"BUTTONINFO", u"FUNC_MACRO_LIST");
-  connect(combo_->lineEdit(), &QLineEdit::textEdited, this, &MacroPanel::OnComboTextEdited);
+  connect(combo_, &NameListBox::nameEdited, this, &MacroPanel::OnComboTextEdited);
   connect(combo_, &QComboBox::currentIndexChanged, this, &MacroPanel::OnComboSelected);
   controls_.push_back(combo_.data());
 
@@ -472,7 +470,7 @@ void MacroPanel::OnComboTextEdited(const QString& text) {
   if (!working_.empty() && item >= 0) {
     SetMacroName(working_[static_cast<size_t>(item)], ToU16(text));
     filling_ = true;
-    combo_->setItemText(item, text);
+    combo_->SetEntryName(item, text);
     filling_ = false;
   } else if (working_.empty()) {
     working_.push_back(NewWorkingMacro(working_, ToU16(text)));

@@ -16,6 +16,7 @@
 #include "macros/Macro.h"
 #include "macros/MacroGaugeBar.h"
 #include "macros/MacroRecorder.h"
+#include "skin/NameListBox.h"
 
 class QSettings;
 
@@ -124,7 +125,7 @@ class MacroPanel : public QObject {
   const StateSurfaces* macroPictures_ = nullptr;
   const StateSurfaces* recordingPictures_ = nullptr;
 
-  QPointer<QComboBox> combo_;
+  QPointer<NameListBox> combo_;
   QPointer<QTableView> list_;
   QPointer<QLineEdit> repeatCount_;
   QPointer<QCheckBox> delayCheck_;

@@ -11,6 +11,7 @@
 #include "macros/MacroEventDelegate.h"
 #include "macros/MacroEventModel.h"
 #include "macros/MacroGaugeBar.h"
+#include "platform/TextCodec.h"
 #include "platform/TextFormat.h"
 #include "profiles/LangText.h"
 
@@ -225,6 +226,70 @@ TEST_F(MacroPanelTest, TypingIntoAnEmptyListMakesAMacroAndRenames) {
   EXPECT_EQ(panel().WorkingCopies()[0].isUnapplied, 1);
   EXPECT_EQ(panel().MacroCombo()->count(), 1);
   EXPECT_EQ(panel().MacroCombo()->lineEdit()->maxLength(), 249);
+}
+
+// Typing into the macro list renames the selected macro only: the cursor stays where the
+// user types, and neither Qt's completion nor its matching of the typed text against the
+// other names (Tab, Return) selects another macro for the key.
+TEST_F(MacroPanelTest, TypingInTheMacroListRenamesOnlyTheSelectedMacro) {
+  const struct {
+    int item;
+    int cursor;  // -1: the whole name selected
+    const char* typed;
+    Qt::Key finish;
+    std::u16string stored;
+  } cases[] = {
+      {1, 6, "XY", Qt::Key_Tab, u"Macro XY2"},  // before the "2" of "Macro 2"
+      {2, -1, "M", Qt::Key_Tab, u"M"},          // the start of "Macro 1" over "Macro X2Y"
+      {2, -1, "Macro 1", Qt::Key_Return, u"Macro 1"},
+  };
+  const std::u16string names[] = {u"Macro 1", u"Macro 2", u"Macro X2Y"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.stored));
+    {
+      std::lock_guard lock(StoreLock());
+      store.Macros().clear();
+      for (uint16_t id = 1; id <= 3; ++id) {
+        MacroRecord m{};
+        SetMacroName(m, names[id - 1]);
+        m.macroId = id;
+        m.repeatCount = 1;
+        store.Macros().push_back(m);
+      }
+    }
+    SetRecord(CatalogueRow(kA), {4, 1, static_cast<uint32_t>(c.item + 1), 0, 0});
+    Open(kButtonA);
+    ASSERT_EQ(panel().SelectedItem(), c.item);
+    QLineEdit* edit = panel().MacroCombo()->lineEdit();
+    dialog->activateWindow();
+    edit->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }, 5000));
+    if (c.cursor < 0) {
+      edit->selectAll();
+    } else {
+      edit->setCursorPosition(c.cursor);
+    }
+    QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+    EXPECT_EQ(edit->text().toStdU16String(), c.stored);
+    QTest::keyClick(edit, c.finish);
+    if (c.finish == Qt::Key_Tab) {
+      EXPECT_FALSE(edit->hasFocus());
+    }
+
+    EXPECT_EQ(panel().SelectedItem(), c.item);
+    EXPECT_EQ(edit->text().toStdU16String(), c.stored);
+    EXPECT_EQ(panel().MacroCombo()->itemText(c.item).toStdU16String(), c.stored);
+    EXPECT_TRUE(dialog->Modified());
+    Click(kOk);
+    // The key keeps the macro it was opened with, under its new name.
+    EXPECT_EQ(Record(CatalogueRow(kA)).type, 4);
+    EXPECT_EQ(Record(CatalogueRow(kA)).value, static_cast<uint32_t>(c.item + 1));
+    std::lock_guard lock(StoreLock());
+    ASSERT_EQ(store.Count(), 3);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(MacroName(store.Macros()[i]), i == c.item ? c.stored : names[i]) << i;
+    }
+  }
 }
 
 TEST_F(MacroPanelTest, MoveDeleteAndClearKeepTheDelaysOfTheirEvents) {
