@@ -103,8 +103,14 @@ void CLightingPanel::ClearEffectList() {
   if (auto* list = ControlAs<QComboBox>(light_id::kEffectList)) list->clear();
 }
 
+// Adding a name chooses nothing: a list refilled after a read-back stays without a choice
+// until the keyboard's effect is found in it (Qt would choose the first name added).
 void CLightingPanel::AddEffectName(std::u16string_view name) {
-  if (auto* list = ControlAs<QComboBox>(light_id::kEffectList)) list->addItem(ToQString(name));
+  auto* list = ControlAs<QComboBox>(light_id::kEffectList);
+  if (list == nullptr) return;
+  const int chosen = list->currentIndex();
+  list->addItem(ToQString(name));
+  if (list->currentIndex() != chosen) list->setCurrentIndex(chosen);
 }
 
 void CLightingPanel::SelectEffectPosition(int position) {

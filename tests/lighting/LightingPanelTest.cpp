@@ -129,6 +129,24 @@ class LightingPanelTest : public MainWindowTest {
     return visible;
   }
 
+  // Pairs of shown panel controls (the view toggle and the number boxes among them) whose
+  // rectangles overlap.
+  std::vector<std::pair<int, int>> OverlappingControls() {
+    std::vector<std::pair<int, int>> overlapping;
+    for (size_t i = 0; i < kLightControls.size(); ++i) {
+      const QWidget* a = window->Control(kLightControls[i].id);
+      if (a == nullptr || a->isHidden()) continue;
+      for (size_t j = i + 1; j < kLightControls.size(); ++j) {
+        const QWidget* b = window->Control(kLightControls[j].id);
+        if (b == nullptr || b->isHidden()) continue;
+        if (a->geometry().intersects(b->geometry())) {
+          overlapping.emplace_back(kLightControls[i].id, kLightControls[j].id);
+        }
+      }
+    }
+    return overlapping;
+  }
+
   std::array<uint8_t, 3> KeyColourOnKeyboard(int profile, int slot) {
     std::array<uint8_t, 3> rgb{};
     EXPECT_EQ(session->Link().ReadKeyColours(profile, slot, rgb), TransactResult::kSuccess);
@@ -640,6 +658,51 @@ TEST_F(LightingPanelTest, Effect19HidesEveryControlAndWritesNothing) {
   EXPECT_TRUE(Sent().empty());
   EXPECT_TRUE(VisibleEffectControls().empty());
   EXPECT_FALSE(window->Control(1167)->isHidden());
+}
+
+// An effect the keyboard reports that has no row of the table (19, 0, 21) selects nothing in
+// the refilled list, shows no effect's controls in the lighting view, whether the read-back
+// came before or after the view was switched on, and writes nothing.
+TEST_F(LightingPanelTest, AnEffectOutsideTheTableSelectsNothingAndShowsNoControls) {
+  auto* list = window->ControlAs<QComboBox>(1146);
+  ASSERT_NE(list, nullptr);
+  for (const int effect : {19, 0, 21}) {
+    for (const bool readInLightingView : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "effect " << effect
+                                      << (readInLightingView ? " read in the lighting view"
+                                                             : " read in the key view"));
+      ChooseEffect(1);
+      if (Panel().IsLightingView() != readInLightingView) Button(1167).click();
+      ASSERT_EQ(Panel().IsLightingView(), readInLightingView);
+      // The brightness changes with every read-back: its picture shows that the panel is
+      // refreshed.
+      const uint8_t brightness = Model().State().brightness == 1 ? 2 : 1;
+      const uint8_t block[] = {static_cast<uint8_t>(effect), brightness};
+      ASSERT_EQ(keyboard.WriteArea(ZURAZID_AREA_SETTINGS, 0, block, 2), 2);
+      ASSERT_EQ(keyboard.SendConsumer(0x0401), 1);
+      ASSERT_TRUE(QTest::qWaitFor(
+          [&] { return Panel().PictureOf(1178) == std::to_string(brightness) + ".bmp"; }, kWaitMs));
+      ASSERT_EQ(Model().State().effect, effect);
+      ASSERT_GT(list->count(), 0);
+      if (!readInLightingView) Button(1167).click();
+      ASSERT_TRUE(Panel().IsLightingView());
+      keyboard.Requests();
+      EXPECT_EQ(list->currentIndex(), -1);
+      EXPECT_EQ(VisibleEffectControls(), std::vector<int>{});
+      EXPECT_EQ(OverlappingControls(), (std::vector<std::pair<int, int>>{}));
+      // Out of the lighting view and back in: still nothing chosen, nothing written.
+      Button(1167).click();
+      Button(1167).click();
+      EXPECT_EQ(list->currentIndex(), -1);
+      EXPECT_EQ(VisibleEffectControls(), std::vector<int>{});
+      for (const std::string& request : Sent()) {
+        EXPECT_NE(request.rfind("6:", 0), 0u) << "a lighting write: " << request;
+      }
+      // A key click paints nothing.
+      Button(kKeyAButton).click();
+      EXPECT_EQ(Sent(), std::vector<std::string>{});
+    }
+  }
 }
 
 // The preview on the real key buttons against a twin engine fed the same values and hues.
