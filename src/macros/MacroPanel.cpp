@@ -321,7 +321,7 @@ void MacroPanel::FinishCellEdit() {
 void MacroPanel::StartRecording() {
   if (Recording() || SelectedItem() < 0) return;
   SetRecordLook(true);
-  recorder_.Start(delayOption_, RecorderClock::Clock::now());
+  recorder_.Start(RecorderClock::Clock::now());
   hook_->Install();
 }
 
@@ -349,8 +349,9 @@ void MacroPanel::SetRecordLook(bool recording) {
 
 bool MacroPanel::OnRecordedKey(const KeyEventFacts& facts) {
   std::vector<MacroEvent> added;
-  const RecorderVerdict verdict = recorder_.Take({facts.key, facts.release, facts.autoRepeat},
-                                                 RecorderClock::Clock::now(), facts.stamp, added);
+  const RecorderVerdict verdict =
+      recorder_.Take({facts.key, facts.release, facts.autoRepeat}, RecorderClock::Clock::now(),
+                     facts.stamp, delayOption_, added);
   for (const MacroEvent& e : added) InsertEvent(e, true, true, true);
   return verdict == RecorderVerdict::kSwallow;
 }

@@ -13,6 +13,8 @@ uint32_t Milliseconds(RecorderClock::Clock::duration d) {
 }
 
 constexpr uint32_t kReleaseOnlyPressDelayMs = 2;
+// Every delay while the delay option is off.
+constexpr uint32_t kFixedDelayMs = 50;
 
 }  // namespace
 
@@ -33,16 +35,19 @@ bool ReportsOnlyRelease(KeyId k) {
   return k == 84 || k == 113 || k == 114 || k == 311;
 }
 
-void MacroRecorder::Start(bool recordDelays, RecorderClock::Clock::time_point now) {
+void MacroRecorder::Start(RecorderClock::Clock::time_point now) {
   recording_ = true;
-  recordDelays_ = recordDelays;
   clock_.Start(now);
   down_.clear();
 }
 
 RecorderVerdict MacroRecorder::Take(const RecordedKey& key, RecorderClock::Clock::time_point now,
-                                    std::optional<uint32_t> stamp, std::vector<MacroEvent>& added) {
+                                    std::optional<uint32_t> stamp, bool recordDelays,
+                                    std::vector<MacroEvent>& added) {
   added.clear();
+  const auto delayOf = [recordDelays](uint32_t measured) {
+    return recordDelays ? measured : kFixedDelayMs;
+  };
   if (!recording_ || key.key == 0 || IsMediaKey(key.key)) return RecorderVerdict::kPassOn;
   const auto down = std::find(down_.begin(), down_.end(), key.key);
   const bool wasDown = down != down_.end();
@@ -54,7 +59,7 @@ RecorderVerdict MacroRecorder::Take(const RecordedKey& key, RecorderClock::Clock
     // Where the press never arrives, it is recorded just before the release.
     if (ReportsOnlyRelease(key.key) && !wasDown) {
       added.push_back(
-          {DelayOf(kReleaseOnlyPressDelayMs), key.key, static_cast<uint16_t>(MacroAction::kPress)});
+          {delayOf(kReleaseOnlyPressDelayMs), key.key, static_cast<uint16_t>(MacroAction::kPress)});
     }
     if (wasDown) down_.erase(down);
   } else {
@@ -62,7 +67,7 @@ RecorderVerdict MacroRecorder::Take(const RecordedKey& key, RecorderClock::Clock
   }
   const uint32_t gap = clock_.Gap(now, stamp);
   added.push_back(
-      {DelayOf(gap), key.key,
+      {delayOf(gap), key.key,
        static_cast<uint16_t>(key.release ? MacroAction::kRelease : MacroAction::kPress)});
   return RecorderVerdict::kSwallow;
 }

@@ -44,21 +44,20 @@ enum class RecorderVerdict {
 
 class MacroRecorder {
  public:
-  // `recordDelays`: the delay option (1 keeps the measured gaps, 0 records 50 ms each).
-  void Start(bool recordDelays, RecorderClock::Clock::time_point now);
+  void Start(RecorderClock::Clock::time_point now);
   void Stop() { recording_ = false; }
   bool Recording() const { return recording_; }
 
   // What to do with one event, and the macro events it adds (in order): the four keys that
   // report only their release get their press 2 ms before it; auto-repeat adds nothing.
+  // `recordDelays` is the delay option as it stands for this event (set: the measured gaps,
+  // clear: 50 ms each); the user may change it while recording.
   RecorderVerdict Take(const RecordedKey& key, RecorderClock::Clock::time_point now,
-                       std::optional<uint32_t> stamp, std::vector<MacroEvent>& added);
+                       std::optional<uint32_t> stamp, bool recordDelays,
+                       std::vector<MacroEvent>& added);
 
  private:
-  uint32_t DelayOf(uint32_t measured) const { return recordDelays_ ? measured : 50; }
-
   bool recording_ = false;
-  bool recordDelays_ = false;
   RecorderClock clock_;
   std::vector<KeyId> down_;  // keys pressed and not yet released, for platforms that do not
                              // mark auto-repeat

@@ -70,6 +70,28 @@ TEST_F(MacroPanelTest, RecordsAPressAndReleaseWithTheMeasuredOrTheFixedDelay) {
   EXPECT_EQ(settings->value("PROFILES/MacroRecordDelay").toString(), QStringLiteral("0"));
 }
 
+// The delay option applies to each event as it is recorded: ticked or cleared in the middle
+// of a recording, it decides the delays from the next event on.
+TEST_F(MacroPanelTest, TheDelayOptionChangedWhileRecordingAppliesToTheNextEvents) {
+  OpenWithNewMacro();
+  SetDelayOption(true);
+  Click(kRecord);
+  Tap(x11::kA, 5000);  // released 1 ms later
+  SendKey(QEvent::KeyPress, x11::kB, 5100);
+  Click(kDelayOption);  // off: 50 ms each from here
+  ASSERT_FALSE(panel().DelayOption());
+  ASSERT_TRUE(panel().Recording());
+  SendKey(QEvent::KeyRelease, x11::kB, 5220);
+  SendKey(QEvent::KeyPress, x11::kA, 6000);
+  Click(kDelayOption);  // on again: measured
+  ASSERT_TRUE(panel().DelayOption());
+  SendKey(QEvent::KeyRelease, x11::kA, 6040);
+  // Each delay is the pause after its row, measured up to the next event.
+  EXPECT_EQ(Rows(), (std::vector<MacroEvent>{Ev(kA, 0, 1), Ev(kA, 1, 99), Ev(kB, 0, 50),
+                                             Ev(kB, 1, 50), Ev(kA, 0, 40), Ev(kA, 1, 0)}));
+  EXPECT_EQ(settings->value("PROFILES/MacroRecordDelay").toString(), QStringLiteral("1"));
+}
+
 TEST_F(MacroPanelTest, AHeldKeyIsRecordedOnceAndPrintScreenGetsItsPress) {
   OpenWithNewMacro();
   SetDelayOption(true);

@@ -20,13 +20,15 @@ struct Recording {
   MacroRecorder recorder;
   std::vector<MacroEvent> rows;
   Clock::time_point start = Clock::now();
+  bool recordDelays;
 
-  explicit Recording(bool recordDelays) { recorder.Start(recordDelays, start); }
+  explicit Recording(bool option) : recordDelays(option) { recorder.Start(start); }
 
   RecorderVerdict Key(KeyId key, bool release, std::chrono::milliseconds at,
                       std::optional<uint32_t> stamp = std::nullopt, bool autoRepeat = false) {
     std::vector<MacroEvent> added;
-    const RecorderVerdict v = recorder.Take({key, release, autoRepeat}, start + at, stamp, added);
+    const RecorderVerdict v =
+        recorder.Take({key, release, autoRepeat}, start + at, stamp, recordDelays, added);
     for (const MacroEvent& e : added) InsertEventRow(rows, e, static_cast<int>(rows.size()) - 1);
     return v;
   }
