@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSignalBlocker>
 
 #include "keys/CompositeDialog.h"
 #include "keys/CompositeIds.h"
@@ -131,10 +132,13 @@ void Raderu_DlgComposite::CreateControls() {
   functionList_ = new QListWidget(this);
   AddControl(kFunctionList, functionList_);
   PlaceControl(*functionList_, SkinFile(), u"BUTTONINFO", u"FUNC_FUNCTION_SELECT");
-  // A choice made by the user is a change to apply.
+  // A choice made by the user, with the mouse or the keyboard, is a change to apply (the
+  // program's own choices block the lists' signals).
   connect(mouseList_, &QComboBox::activated, this, [this] { SetModified(true); });
-  connect(mediaList_, &QListWidget::itemClicked, this, [this] { SetModified(true); });
-  connect(functionList_, &QListWidget::itemClicked, this, [this] { SetModified(true); });
+  for (QListWidget* list : {mediaList_.data(), functionList_.data()}) {
+    connect(list, &QListWidget::itemClicked, this, [this] { SetModified(true); });
+    connect(list, &QListWidget::currentRowChanged, this, [this] { SetModified(true); });
+  }
 
   const std::pair<int, const char*> labels[] = {{kKeyboardLabel, "FUNC_KEY_RADIO_KB_STATIC"},
                                                 {kMouseLabel, "FUNC_KEY_RADIO_MOU_STATIC"},
@@ -156,6 +160,8 @@ void Raderu_DlgComposite::CreateControls() {
 }
 
 void Raderu_DlgComposite::FillLists() {
+  const QSignalBlocker mediaBlocker(mediaList_.data());
+  const QSignalBlocker functionBlocker(functionList_.data());
   mouseList_->clear();
   for (int i = 0; i < kMouseChoiceCount; ++i) mouseList_->addItem(ToQString(MouseChoiceName(i)));
   mediaList_->clear();

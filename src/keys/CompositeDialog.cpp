@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <cstdlib>
 
 #include "keys/CompositeIds.h"
@@ -18,7 +19,9 @@
 #include "keys/KeyNames.h"
 #include "keys/OnScreenKeyboard.h"
 #include "macros/MacroPanel.h"
+#include "platform/UserPrompts.h"
 #include "platform/qt/QtText.h"
+#include "profiles/LangText.h"
 #include "profiles/ProfileStore.h"
 #include "skin/ColorStatic.h"
 #include "skin/PngButton.h"
@@ -139,7 +142,10 @@ void Raderu_DlgComposite::ShowView(bool initial) {
       capture_->Remove();
       macroPanel_->StopRecording();
       QListWidget* list = viewType_ == kMedia ? mediaList_ : functionList_;
-      if (initial) list->setCurrentRow(static_cast<int>(loadedValue_));
+      if (initial) {
+        const QSignalBlocker blocker(list);
+        list->setCurrentRow(static_cast<int>(loadedValue_));
+      }
       break;
     }
     default:
@@ -256,7 +262,9 @@ void Raderu_DlgComposite::OnMouseCheck() {
 }
 
 void Raderu_DlgComposite::OnOnScreenKeyboard() {
-  StartOnScreenKeyboard();
+  if (StartOnScreenKeyboard() == OnScreenKeyboardStart::kNoneInstalled) {
+    links_.host.Prompts().ShowPrompt(LangText("COMPOSITE_OSK_NONE"), u"", PromptKind::kOk, false);
+  }
 }
 
 bool Raderu_DlgComposite::OnCapturedKey(const KeyEventFacts& facts) {

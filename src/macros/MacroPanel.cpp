@@ -484,10 +484,12 @@ void MacroPanel::OnComboTextEdited(const QString& text) {
   UpdateGauge();
 }
 
+// The user chose another macro (from the list or with the arrow keys): the key will play it.
 void MacroPanel::OnComboSelected(int) {
   if (filling_) return;
   KeepMacro(shownItem_);
   ShowMacro();
+  MarkModified();
 }
 
 int MacroPanel::SelectedItem() const {

@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "KeyDialogFixture.h"
+#include "keys/KeyLists.h"
 #include "keys/KeyNames.h"
 #include "keys/OnScreenKeyboard.h"
 #include "platform/TextFormat.h"
@@ -30,8 +31,10 @@ constexpr int kButtonA = 1058, kG1 = 1000, kG9 = 1143;
 // Puts a folder in front of PATH for the life of the object.
 class ScopedPath {
  public:
-  explicit ScopedPath(const std::filesystem::path& folder) : old_(std::getenv("PATH")) {
-    ::setenv("PATH", (folder.string() + ":" + old_).c_str(), 1);
+  explicit ScopedPath(const std::filesystem::path& folder) : ScopedPath(folder, false) {}
+  // `only`: the folder alone.
+  ScopedPath(const std::filesystem::path& folder, bool only) : old_(std::getenv("PATH")) {
+    ::setenv("PATH", only ? folder.c_str() : (folder.string() + ":" + old_).c_str(), 1);
   }
   ~ScopedPath() { ::setenv("PATH", old_.c_str(), 1); }
 
@@ -302,6 +305,62 @@ TEST_F(KeyDialog, TheOnScreenKeyboardButtonStartsTheDesktopsKeyboardOnce) {
   for (long pid = 0; in >> pid;) pids.push_back(pid);
   ASSERT_EQ(pids.size(), 1u);
   ::kill(static_cast<pid_t>(pids[0]), SIGTERM);
+}
+
+TEST_F(KeyDialog, WithoutAnOnScreenKeyboardTheButtonSaysSo) {
+  std::filesystem::create_directories(dir / "empty");
+  ScopedPath path(dir / "empty", true);
+  // A keyboard started by another test has ended.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [] { return StartOnScreenKeyboard() == OnScreenKeyboardStart::kNoneInstalled; }, 5000));
+  Open(kButtonA);
+  Click(kOnScreenKeyboard);
+  EXPECT_EQ(window.PromptTexts(), std::vector<std::u16string>{LangText("COMPOSITE_OSK_NONE")});
+  EXPECT_NE(LangText("COMPOSITE_OSK_NONE"), u"");
+}
+
+// Choosing with the keyboard in the lists of the views (and choosing another macro) is a
+// change to apply, as a click is.
+TEST_F(KeyDialog, ChoosingWithTheKeyboardInAListEnablesApply) {
+  {
+    std::lock_guard lock(StoreLock());
+    store.Macros() = {MacroRecord{}, MacroRecord{}};
+    store.Macros()[0].macroId = 1;
+    store.Macros()[1].macroId = 2;
+    store.Macros()[0].repeatCount = 1;
+    store.Macros()[1].repeatCount = 1;
+  }
+  const struct {
+    const char* view;
+    KeyAssignment opened;
+    int list;
+    KeyAssignment stored;
+  } cases[] = {
+      {"media", Assign(AssignmentType::kMedia, 0), kMediaList, Assign(AssignmentType::kMedia, 1)},
+      {"function", Assign(AssignmentType::kKeyboardFunction, 0), kFunctionList,
+       Assign(AssignmentType::kKeyboardFunction, 1)},
+      {"mouse", Assign(AssignmentType::kKey, MouseChoiceAt(0).key), kMouseList,
+       Assign(AssignmentType::kKey, MouseChoiceAt(1).key)},
+      {"macro", Assign(AssignmentType::kMacro, 1, 1), kMacroList,
+       Assign(AssignmentType::kMacro, 2, 1)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.view);
+    SetRecord(CatalogueRow(kA), c.opened);
+    Open(kButtonA);
+    ASSERT_FALSE(dialog->Modified());
+    QWidget* list = Control<QWidget>(c.list);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->isVisible());
+    if (auto* combo = qobject_cast<QComboBox*>(list); combo != nullptr && combo->isEditable()) {
+      list = combo->lineEdit();
+    }
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_TRUE(dialog->Modified());
+    EXPECT_TRUE(Control<QWidget>(kApply)->isEnabled());
+    Click(kOk);
+    EXPECT_EQ(Record(CatalogueRow(kA)), c.stored);
+  }
 }
 
 }  // namespace

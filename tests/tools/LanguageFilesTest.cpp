@@ -93,6 +93,7 @@ QStringList WindowTextKeys() {
                       "A_CLEAR",
                       "COMPOSITE_PROMPT_CLEAR",
                       "COMPOSITE_PROMPT_OSK",
+                      "COMPOSITE_OSK_NONE",
                       "MACRO_KEYS_TISHI",
                       "MACRO_ACTION_TISHI",
                       "MACRO_DELAY_MS",
