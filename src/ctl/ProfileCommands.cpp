@@ -170,14 +170,17 @@ void PrintKeymapJson(Console& console, int profile, const std::vector<Position>&
 }
 
 // A file the command is to write: refused before the keyboard is read when it can never be
-// written there.
+// written there. A name taken by anything but a regular file (or a link to one) is left
+// alone.
 bool CheckTarget(const std::filesystem::path& path, Console& console) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    console.Message(path.string() + ": it is a folder");
+  std::filesystem::path file;
+  const ReplaceResult target = ResolveReplaceTarget(path, file);
+  if (!target.Written()) {
+    console.Message(path.string() + ": " + ReplaceFailureText(target) + "; nothing was written");
     return false;
   }
-  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+  std::error_code ec;
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
   if (!std::filesystem::is_directory(folder, ec)) {
     console.Message(path.string() + ": there is no folder " + folder.string());
     return false;
@@ -208,9 +211,15 @@ int RunBackup(const CommandLine& line, Console& console, KeyboardSession& sessio
     console.Message("the keyboard's current profile cannot be read");
     return kExitRefused;
   }
-  if (BuildProfileFileFromKeyboard(line.file, session.Link()) != 1) {
-    console.Message(line.file + ": not written (the keyboard could not be read or the file " +
-                    "could not be written); a file that was there is left as it was");
+  ReplaceResult written;
+  if (BuildProfileFileFromKeyboard(line.file, session.Link(), &written) != 1) {
+    if (written.Written()) {
+      console.Message(line.file + ": not written (the keyboard could not be read); a file " +
+                      "that was there is left as it was");
+    } else {
+      console.Message(line.file + ": not written (" + ReplaceFailureText(written) +
+                      "); a file that was there is left as it was");
+    }
     return kExitRefused;
   }
   return kExitOk;

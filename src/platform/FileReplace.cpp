@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -88,32 +89,116 @@ void RemoveLeftTemporaries(const std::filesystem::path& target) {
   ::closedir(dir);
 }
 
+// The kind of a name that is not a regular file; kNone for a regular file.
+ReplaceFailure KindOf(mode_t mode) {
+  if (S_ISREG(mode)) return ReplaceFailure::kNone;
+  if (S_ISDIR(mode)) return ReplaceFailure::kFolder;
+  if (S_ISFIFO(mode)) return ReplaceFailure::kPipe;
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return ReplaceFailure::kDevice;
+  if (S_ISSOCK(mode)) return ReplaceFailure::kSocket;
+  return ReplaceFailure::kOtherKind;
+}
+
+ReplaceResult SystemFailure(int error) {
+  return {ReplaceFailure::kSystem, error};
+}
+
+// As many links as the system itself follows in one path.
+constexpr int kMostLinks = 40;
+
 }  // namespace
 
-bool ReplaceFileContents(const std::filesystem::path& target, std::span<const uint8_t> bytes,
-                         FileDurability durability) {
+ReplaceResult ResolveReplaceTarget(const std::filesystem::path& target,
+                                   std::filesystem::path& resolved) {
+  std::filesystem::path name = target;
+  for (int links = 0; links <= kMostLinks; ++links) {
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) != 0) {
+      if (errno != ENOENT) return SystemFailure(errno);
+      resolved = name;  // missing: created by the write
+      return {};
+    }
+    if (!S_ISLNK(st.st_mode)) {
+      resolved = name;
+      return {KindOf(st.st_mode), 0};
+    }
+    // A link: the file it names is replaced (the link stays), as editors do.
+    std::string text(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+    const ssize_t n = ::readlink(name.c_str(), text.data(), text.size());
+    if (n < 0) return SystemFailure(errno);
+    if (static_cast<size_t>(n) >= text.size()) return SystemFailure(ENAMETOOLONG);
+    text.resize(static_cast<size_t>(n));
+    const std::filesystem::path next(text);
+    name = next.is_absolute() || !name.has_parent_path() ? next : name.parent_path() / next;
+  }
+  return {ReplaceFailure::kLinkLoop, ELOOP};
+}
+
+ReplaceResult ReplaceFile(const std::filesystem::path& target, std::span<const uint8_t> bytes,
+                          FileDurability durability) {
+  std::filesystem::path file;
+  if (const ReplaceResult refused = ResolveReplaceTarget(target, file); !refused.Written()) {
+    return refused;
+  }
   const bool synced = durability == FileDurability::kSynced;
   std::string temporary;
-  const int fd = CreateTemporary(target, temporary);
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, bytes);
+  const int fd = CreateTemporary(file, temporary);
+  if (fd < 0) return SystemFailure(errno);
+  int error = 0;
+  const auto failed = [&error](bool ok) {
+    if (!ok && error == 0) error = errno != 0 ? errno : EIO;
+    return !ok;
+  };
+  bool ok = !failed(WriteAll(fd, bytes));
   // Only the user's own file hands on its permissions (never the special bits): a file
   // someone else planted there must not make ours readable or writable by others.
   struct stat existing {};
-  if (ok && ::lstat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
-      existing.st_uid == ::geteuid()) {
-    ok = ::fchmod(fd, existing.st_mode & 0777) == 0;
+  const bool exists = ::lstat(file.c_str(), &existing) == 0;  // a link here now: refused
+  const ReplaceFailure kind = exists ? KindOf(existing.st_mode) : ReplaceFailure::kNone;
+  if (ok && exists && kind == ReplaceFailure::kNone && existing.st_uid == ::geteuid()) {
+    ok = !failed(::fchmod(fd, existing.st_mode & 0777) == 0);
   }
-  if (synced) ok = ok && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
+  if (synced && ok) ok = !failed(::fsync(fd) == 0);
+  ok = !failed(::close(fd) == 0) && ok;
+  // Checked again right before the rename: a pipe or device put there since the start is
+  // still never replaced.
+  ok = ok && kind == ReplaceFailure::kNone;
+  ok = ok && !failed(::rename(temporary.c_str(), file.c_str()) == 0);
   if (!ok) {
     ::unlink(temporary.c_str());
-    return false;
+    if (kind != ReplaceFailure::kNone) return {kind, 0};
+    return SystemFailure(error);
   }
-  if (synced) SyncFolder(target);
-  RemoveLeftTemporaries(target);
-  return true;
+  if (synced) SyncFolder(file);
+  RemoveLeftTemporaries(file);
+  return {};
+}
+
+bool ReplaceFileContents(const std::filesystem::path& target, std::span<const uint8_t> bytes,
+                         FileDurability durability) {
+  return ReplaceFile(target, bytes, durability).Written();
+}
+
+std::string ReplaceFailureText(const ReplaceResult& result) {
+  switch (result.failure) {
+    case ReplaceFailure::kNone:
+      return "written";
+    case ReplaceFailure::kFolder:
+      return "it is a folder";
+    case ReplaceFailure::kPipe:
+      return "it is a pipe";
+    case ReplaceFailure::kDevice:
+      return "it is a device";
+    case ReplaceFailure::kSocket:
+      return "it is a socket";
+    case ReplaceFailure::kOtherKind:
+      return "it is not a regular file";
+    case ReplaceFailure::kLinkLoop:
+      return "its symbolic links go round in a loop";
+    case ReplaceFailure::kSystem:
+      break;
+  }
+  return std::strerror(result.error != 0 ? result.error : EIO);
 }
 
 }  // namespace raderu

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "profiles/FileRefusal.h"
 #include "profiles/KeyboardWrite.h"
 #include "profiles/LangText.h"
 #include "profiles/ProfileFile.h"
@@ -53,7 +54,12 @@ int RestoreProfileFile(StoreContext& context, const std::filesystem::path& path)
 }
 
 bool BackupProfileFile(StoreContext& context, const std::filesystem::path& path) {
-  return SaveProfileFile(path, context.store, true);
+  ReplaceResult written;
+  if (SaveProfileFile(path, context.store, true, &written)) return true;
+  if (written.TargetRefused()) {
+    context.prompts.ShowPrompt(RefusedFileText(path, written), u"", PromptKind::kOk, false);
+  }
+  return false;
 }
 
 }  // namespace raderu

@@ -32,7 +32,9 @@ bool WriteRestoredProfiles(StoreContext& context);
 int FinishRestore(StoreContext& context, bool written);
 
 // Saves the store, as it stands, to `path` under the store lock. The working file is not
-// touched. True when the file was written.
+// touched. True when the file was written. A name taken by something that is not a regular
+// file (a folder, pipe, device, socket) is left alone and named in an OK box
+// (RefusedFileText).
 bool BackupProfileFile(StoreContext& context, const std::filesystem::path& path);
 
 }  // namespace raderu

@@ -1,6 +1,7 @@
 #include "profiles/ProfileFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <mutex>
 #include <new>
@@ -137,16 +138,22 @@ int LoadProfileBytes(std::span<const uint8_t> file, ProfileStore& store, Profile
   }
 }
 
-bool SaveProfileFile(const std::filesystem::path& path, ProfileStore& store, bool takeLock) {
+bool SaveProfileFile(const std::filesystem::path& path, ProfileStore& store, bool takeLock,
+                     ReplaceResult* written) {
   std::unique_lock lock(StoreLock(), std::defer_lock);
   if (takeLock) lock.lock();
-  if (!store.HasHeaderBlock()) return false;
-  try {
-    const std::vector<uint8_t> bytes = EncodeProfileFile(store);
-    return ReplaceFileContents(path, bytes);
-  } catch (const std::bad_alloc&) {
-    return false;
+  ReplaceResult result{ReplaceFailure::kSystem, ENOMEM};
+  if (store.HasHeaderBlock()) {
+    try {
+      const std::vector<uint8_t> bytes = EncodeProfileFile(store);
+      result = ReplaceFile(path, bytes);
+    } catch (const std::bad_alloc&) {
+    }
+  } else {
+    result.error = ENODATA;
   }
+  if (written != nullptr) *written = result;
+  return result.Written();
 }
 
 int CreateEmptyProfile(ProfileStore& store) {

@@ -7,6 +7,7 @@
 #include <span>
 #include <string_view>
 
+#include "platform/FileReplace.h"
 #include "platform/UserPrompts.h"
 #include "profiles/ProfileStore.h"
 
@@ -45,8 +46,10 @@ int LoadProfileBytes(std::span<const uint8_t> file, ProfileStore& store, Profile
 // Writes the store to `path` (see ReplaceFileContents: a failed save keeps the file that
 // was there). The header gets n = the macro count and S = the string table's total, the
 // records of the texts get their offsets. With `takeLock` the store lock is taken here.
-// False when the store has no header block or the file could not be written.
-bool SaveProfileFile(const std::filesystem::path& path, ProfileStore& store, bool takeLock);
+// False when the store has no header block or the file could not be written; `written`,
+// when given, gets why the file was not written (a name that is no regular file is refused).
+bool SaveProfileFile(const std::filesystem::path& path, ProfileStore& store, bool takeLock,
+                     ReplaceResult* written = nullptr);
 
 // An empty profile: both headers for no macros and no texts, every record at its default.
 // Into the store (as its header block; the caller has freed the rest), or as a file.

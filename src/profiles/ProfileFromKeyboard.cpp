@@ -34,7 +34,8 @@ ProfileStore ProfileOfKeyboard(const KeyMapBytesOf3& maps, MacroList macros) {
 
 }  // namespace
 
-int BuildProfileFileFromKeyboard(const std::filesystem::path& path, CDeviceLink& link) {
+int BuildProfileFileFromKeyboard(const std::filesystem::path& path, CDeviceLink& link,
+                                 ReplaceResult* written) {
   const int current = GetCurrentProfile(link);
   if (current < 0 || current > kAssignmentBlockCount - 1) return 0;
   try {
@@ -45,7 +46,9 @@ int BuildProfileFileFromKeyboard(const std::filesystem::path& path, CDeviceLink&
     std::optional<MacroList> macros = ReadKeyboardMacros(link);
     if (!macros) return 0;
     ProfileStore profile = ProfileOfKeyboard(maps, std::move(*macros));
-    return ReplaceFileContents(path, EncodeProfileFile(profile)) ? 1 : 0;
+    const ReplaceResult result = ReplaceFile(path, EncodeProfileFile(profile));
+    if (written != nullptr) *written = result;
+    return result.Written() ? 1 : 0;
   } catch (const std::bad_alloc&) {
     return 0;
   }

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "device/DeviceLink.h"
+#include "platform/FileReplace.h"
 
 namespace raderu {
 
@@ -11,7 +12,9 @@ namespace raderu {
 // blocks 0–2 decoded from the key maps against the keyboard's default key map, block 3
 // zero, the macros decoded from the area, no texts. Needs the current profile to be known
 // (0–3). Everything is read before anything is written: on any failure the file at `path`
-// is left as it was. 1 when the file was written, 0 otherwise.
-int BuildProfileFileFromKeyboard(const std::filesystem::path& path, CDeviceLink& link);
+// is left as it was. 1 when the file was written, 0 otherwise; `written`, when given, gets
+// why the file was not written (kNone when it was not reached: the keyboard failed).
+int BuildProfileFileFromKeyboard(const std::filesystem::path& path, CDeviceLink& link,
+                                 ReplaceResult* written = nullptr);
 
 }  // namespace raderu

@@ -1,4 +1,5 @@
 // status, profile, backup, restore and keymap run as processes against a virtual keyboard.
+#include "../support/TargetKinds.h"
 #include "CtlFixture.h"
 #include "TestProfile.h"
 #include "platform/TextCodec.h"
@@ -162,6 +163,35 @@ TEST_F(CtlProfiles, BackupLeavesTheWorkingFileAlone) {
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_TRUE(Holds(r.errors, "it is a folder")) << r.errors;
 }
+
+// A backup writes only over a regular file (or the file a link names); a pipe, device,
+// socket or folder is left as it is and named.
+class CtlBackupTarget : public CtlTest, public ::testing::WithParamInterface<TargetCase> {};
+
+TEST_P(CtlBackupTarget, WritesOnlyARegularFileAndNamesWhatElseIsThere) {
+  const TargetCase& c = GetParam();
+  const std::filesystem::path target = home / "b.vkp";
+  RADERU_MAKE_TARGET_OR_SKIP(target, c.kind);
+
+  const ChildResult r = RunVirtual({"backup", target.string()});
+
+  std::string contents;
+  EXPECT_EQ(DescribeTarget(target, &contents), KindAfterWrite(c.kind));
+  if (c.written) {
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_EQ(contents.size(), 32832u);
+    EXPECT_EQ(RunVirtual({"validate", target.string()}).exitCode, 0);
+  } else {
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(Holds(r.errors, target.string() + ": " + c.refusal + "; nothing was written"))
+        << r.errors;
+  }
+  if (c.kind == TargetKind::kLinkToFile) {
+    EXPECT_EQ(ReadFile(LinkedFile(target)), contents);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CtlBackupTarget, ::testing::ValuesIn(kTargetCases), TargetCaseName);
 
 TEST_F(CtlProfiles, ARestoreTheKeyboardCannotTakeChangesNothing) {
   WriteEveryKind(home / "every.vkp");

@@ -5,6 +5,7 @@
 #include <array>
 #include <climits>
 
+#include "../support/TargetKinds.h"
 #include "../support/TempDir.h"
 #include "app/AppPaths.h"
 #include "lighting/KeyColorFile.h"
@@ -166,6 +167,33 @@ TEST_F(KeyColorFileTest, UnwritableFolderKeepsNothingHalfWritten) {
   EXPECT_FALSE(CopyKeyColorTemplate(inMissingFolder));
   EXPECT_FALSE(std::filesystem::exists(dir / "nowhere"));
 }
+
+// A colour save writes only over a regular file (or the file a link names) and leaves
+// anything else alone.
+class KeyColorFileTarget : public KeyColorFileTest,
+                           public ::testing::WithParamInterface<TargetCase> {};
+
+TEST_P(KeyColorFileTarget, AKeyColourIsSavedOnlyIntoARegularFile) {
+  const TargetCase& c = GetParam();
+  const std::filesystem::path target = KeyColorFilePath(0);
+  RADERU_MAKE_TARGET_OR_SKIP(target, c.kind);
+
+  const KeyColorFile file(target);
+  EXPECT_EQ(file.WriteKeyEntry(3, 64, {Rgb(0, 0, 255), true}), c.written);
+
+  std::string contents;
+  EXPECT_EQ(DescribeTarget(target, &contents), KindAfterWrite(c.kind));
+  if (c.written) {
+    EXPECT_NE(contents.find("[Mode3]\n64=0,0,255,1\n"), std::string::npos) << contents;
+    EXPECT_EQ(file.ReadKeyEntry(3, 64).colour, Rgb(0, 0, 255));
+  }
+  if (c.kind == TargetKind::kLinkToFile) {
+    EXPECT_EQ(ReadFile(LinkedFile(target)), contents);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, KeyColorFileTarget, ::testing::ValuesIn(kTargetCases),
+                         TargetCaseName);
 
 }  // namespace
 }  // namespace raderu::test

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "../support/TargetKinds.h"
 #include "../support/TempDir.h"
 
 namespace raderu {
@@ -51,6 +52,72 @@ TEST(FileReplace, TemporariesOfAKilledSaveAreRemovedByTheNextSave) {
   EXPECT_TRUE(std::filesystem::exists(dir / notOurs)) << "not our pattern";
   EXPECT_TRUE(std::filesystem::is_symlink(dir / link)) << "not a regular file";
   EXPECT_EQ(std::filesystem::file_size(target), 3u);
+}
+
+// Only a regular file is ever replaced; a link's file is replaced and the link stays.
+class FileReplaceTarget : public ::testing::TestWithParam<test::TargetCase> {};
+
+TEST_P(FileReplaceTarget, OnlyARegularFileOrTheFileALinkNamesIsReplaced) {
+  const test::TargetCase& c = GetParam();
+  test::TempDir dir;
+  const auto target = dir / "backup.vkp";
+  RADERU_MAKE_TARGET_OR_SKIP(target, c.kind);
+
+  const uint8_t bytes[] = {'n', 'e', 'w'};
+  const ReplaceResult result = ReplaceFile(target, bytes);
+
+  EXPECT_EQ(result.Written(), c.written);
+  std::string contents;
+  EXPECT_EQ(test::DescribeTarget(target, &contents), test::KindAfterWrite(c.kind));
+  if (c.written) {
+    EXPECT_EQ(contents, "new");
+  } else {
+    EXPECT_TRUE(result.TargetRefused());
+    EXPECT_EQ(ReplaceFailureText(result), c.refusal);
+  }
+  // Nothing else is left in the folder: no temporary file, no second file beside a link.
+  size_t entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    (void)entry;
+    ++entries;
+  }
+  EXPECT_EQ(entries, c.kind == test::TargetKind::kLinkToFile ? 2u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FileReplaceTarget, ::testing::ValuesIn(test::kTargetCases),
+                         test::TargetCaseName);
+
+TEST(FileReplace, ALinkIsFollowedToTheEndAndALoopIsRefused) {
+  test::TempDir dir;
+  std::filesystem::create_directory(dir / "real");
+  test::WriteFile(dir / "real" / "file", "old");
+  // A relative link to a relative link in another folder.
+  std::filesystem::create_symlink("real/second", dir / "first");
+  std::filesystem::create_symlink("file", dir / "real" / "second");
+  const uint8_t bytes[] = {'n', 'e', 'w'};
+  ASSERT_TRUE(ReplaceFile(dir / "first", bytes).Written());
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "first"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "real" / "second"));
+  EXPECT_EQ(test::ReadFile(dir / "real" / "file"), "new");
+
+  // A link to a name that does not exist yet: the file is made there, the link stays.
+  std::filesystem::create_symlink("later", dir / "dangling");
+  ASSERT_TRUE(ReplaceFile(dir / "dangling", bytes).Written());
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "dangling"));
+  EXPECT_EQ(test::ReadFile(dir / "later"), "new");
+
+  std::filesystem::create_symlink("loop-b", dir / "loop-a");
+  std::filesystem::create_symlink("loop-a", dir / "loop-b");
+  const ReplaceResult loop = ReplaceFile(dir / "loop-a", bytes);
+  EXPECT_EQ(loop.failure, ReplaceFailure::kLinkLoop);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "loop-a"));
+
+  // The permissions of the linked file carry over, not the link's.
+  std::filesystem::permissions(dir / "real" / "file", std::filesystem::perms::owner_read |
+                                                          std::filesystem::perms::owner_write);
+  ASSERT_TRUE(ReplaceFile(dir / "first", bytes).Written());
+  EXPECT_EQ(std::filesystem::status(dir / "real" / "file").permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 }  // namespace

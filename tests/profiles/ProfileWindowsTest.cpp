@@ -6,7 +6,9 @@
 
 #include "../app/MainWindowFixture.h"
 #include "../support/FakeFileChooser.h"
+#include "../support/TargetKinds.h"
 #include "keys/KeyCatalogue.h"
+#include "platform/TextFormat.h"
 #include "platform/qt/QtPath.h"
 #include "platform/qt/QtSettingsKey.h"
 #include "platform/qt/QtText.h"
@@ -395,6 +397,39 @@ TEST_F(ProfileWindowsTest, BackupSavesTheStoreWhereTheSaveDialogSays) {
   window->OnCommand(main_id::kMenuBackup);  // cancelled: nothing
   EXPECT_TRUE(prompts.empty());
 }
+
+// The window's backup writes only over a regular file (or the file a link names), after
+// the save dialog's own "replace?" question; anything else is left as it is and named.
+class BackupTargetTest : public ProfileWindowsTest,
+                         public ::testing::WithParamInterface<TargetCase> {};
+
+TEST_P(BackupTargetTest, WritesOnlyARegularFileAndNamesWhatElseIsThere) {
+  const TargetCase& c = GetParam();
+  const std::filesystem::path target = dir / "b.vkp";
+  RADERU_MAKE_TARGET_OR_SKIP(target, c.kind);
+  prompts.clear();
+
+  files.answers.push_back(target);
+  window->OnCommand(main_id::kMenuBackup);
+
+  std::string contents;
+  EXPECT_EQ(DescribeTarget(target, &contents), KindAfterWrite(c.kind));
+  if (c.written) {
+    EXPECT_TRUE(prompts.empty());
+    ProfileStore saved;
+    EXPECT_EQ(LoadProfileFile(target, saved), 1);
+  } else {
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(prompts[0], FormatText(LangText(c.textKey), {ToU16(ToQPath(target))}));
+    EXPECT_NE(prompts[0].find(ToU16(ToQPath(target))), std::u16string::npos);
+  }
+  if (c.kind == TargetKind::kLinkToFile) {
+    EXPECT_EQ(ReadFile(LinkedFile(target)), contents);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BackupTargetTest, ::testing::ValuesIn(kTargetCases),
+                         TargetCaseName);
 
 }  // namespace
 }  // namespace raderu::test

@@ -51,6 +51,12 @@ QStringList WindowTextKeys() {
                       "EXTRA_MACRO_TOO_LONG",
                       "EXTRA_PROFILE_SPACE_TIGHT",
                       "PROFILE_FORMAT_ERROR",
+                      "FILE_REFUSED_FOLDER",
+                      "FILE_REFUSED_PIPE",
+                      "FILE_REFUSED_DEVICE",
+                      "FILE_REFUSED_SOCKET",
+                      "FILE_REFUSED_OTHER",
+                      "FILE_REFUSED_LOOP",
                       "MENU_11",
                       "MENU_22",
                       "MENU_33",
@@ -258,7 +264,13 @@ TEST(LanguageFiles, MessagesTakeTheArgumentsTheProgramPasses) {
   const Placeholder cases[] = {{"UNKNOWN_KEY", 0x64, "integer"},
                                {"MACRO_ERR_MAX", 100, "%d"},
                                {"MACRO_ACTION_ERR_DELAY_MAX", 40000, "%d"},
-                               {"PROFILE_FORMAT_ERROR", 0, "%s"}};
+                               {"PROFILE_FORMAT_ERROR", 0, "%s"},
+                               {"FILE_REFUSED_FOLDER", 0, "%s"},
+                               {"FILE_REFUSED_PIPE", 0, "%s"},
+                               {"FILE_REFUSED_DEVICE", 0, "%s"},
+                               {"FILE_REFUSED_SOCKET", 0, "%s"},
+                               {"FILE_REFUSED_OTHER", 0, "%s"},
+                               {"FILE_REFUSED_LOOP", 0, "%s"}};
   for (int language = 0; language < kLanguages; ++language) {
     const QString file = Name(language);
     for (const Placeholder& c : cases) {
@@ -302,9 +314,11 @@ TEST(LanguageFiles, AllFilesHoldTheSameKeysWithTheSameConversions) {
     }
   }
   const QStringList formatted = {
-      "UNKNOWN_KEY",          "MACRO_ERR_MAX",          "MACRO_ACTION_ERR_DELAY_MAX",
-      "PROFILE_FORMAT_ERROR", "MACRO_GAUGE_FITS",       "MACRO_GAUGE_NO_NAMES",
-      "MACRO_GAUGE_TOO_LONG", "MACRO_GAUGE_NO_KEYBOARD"};
+      "UNKNOWN_KEY",          "MACRO_ERR_MAX",           "MACRO_ACTION_ERR_DELAY_MAX",
+      "PROFILE_FORMAT_ERROR", "MACRO_GAUGE_FITS",        "MACRO_GAUGE_NO_NAMES",
+      "MACRO_GAUGE_TOO_LONG", "MACRO_GAUGE_NO_KEYBOARD", "FILE_REFUSED_FOLDER",
+      "FILE_REFUSED_PIPE",    "FILE_REFUSED_DEVICE",     "FILE_REFUSED_SOCKET",
+      "FILE_REFUSED_OTHER",   "FILE_REFUSED_LOOP"};
   for (const QString& key : IniKeys(LanguageFile(0), "TEXT")) {
     if (formatted.contains(key)) continue;
     EXPECT_TRUE(Conversions(Text(0, "TEXT", key)).isEmpty()) << qPrintable(key);

@@ -3,6 +3,7 @@
 // disk by the time it is answered, even when the process is killed right after.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,6 +35,41 @@ pid_t Spawn(const std::function<bool()>& body) {
 bool ExitedCleanly(pid_t pid) {
   int status = 0;
   return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A change through a link to the image replaces the file the link names and keeps the link;
+// a pipe put in the image's place is never replaced.
+TEST(SharedImage, ASaveFollowsALinkAndNeverReplacesAPipe) {
+  raderu::test::TempDir dir;
+  std::filesystem::create_directory(dir / "real");
+  const auto link = dir / "kb.img";
+  std::filesystem::create_symlink("real/kb.img", link);
+  const auto bump = [](KeyboardImage& k) {
+    ++k.keyColours[0];
+    return true;
+  };
+  {
+    ImageLoad load;
+    auto image = SharedImage::Open(link, load);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(load, ImageLoad::kCreated);
+    ASSERT_TRUE(image->Change(bump));
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  KeyboardImage onDisk;
+  ASSERT_EQ(LoadImageFile(dir / "real" / "kb.img", onDisk), ImageLoad::kLoaded);
+
+  ImageLoad load;
+  auto image = SharedImage::Open(link, load);
+  ASSERT_TRUE(image);
+  std::filesystem::remove(dir / "real" / "kb.img");
+  ASSERT_EQ(::mkfifo((dir / "real" / "kb.img").c_str(), 0600), 0);
+  EXPECT_FALSE(image->Change(bump));
+  EXPECT_TRUE(std::filesystem::is_fifo(dir / "real" / "kb.img"));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  for (const auto& entry : std::filesystem::directory_iterator(dir / "real")) {
+    EXPECT_EQ(entry.path().filename(), "kb.img") << "left behind";
+  }
 }
 
 TEST(SharedImage, ChangesOfManyProcessesAtOnceAreAllKept) {

@@ -159,8 +159,10 @@ static inline uint32_t ZurazidCheckValue(const ZurazidUnit* unit, ZurazidCallbac
  * other. A change is on disk before it is answered: written to a new temporary file beside
  * the image ("<image>.~<pid>-<n>", created exclusively, never through a link), flushed to the
  * disk and renamed over the image, so the file always holds a whole image and an answered
- * change survives the process being killed. A change that cannot be saved is answered with
- * status 0xFE. Deleting the image resets the keyboard to factory contents at the next request.
+ * change survives the process being killed. An image name that is a symbolic link stays one:
+ * the file it names is replaced. A change that cannot be saved (the name now a pipe or device, a
+ * full disk) is answered with status 0xFE. Deleting the image resets the keyboard to factory
+ * contents at the next request.
  *
  * The keyboard answers every request of the control unit on a thread of the library with
  * the request's echo (bytes 3-6), status 0 and the data asked for. Status 0xFF: the

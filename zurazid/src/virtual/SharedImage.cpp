@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <string>
 
+#include "virtual/ImageTarget.h"
+
 namespace zurazid::vkb {
 namespace {
 
@@ -133,10 +135,16 @@ ImageLoad SharedImage::Refresh() {
 
 bool SharedImage::Save() {
   const std::vector<uint8_t> bytes = SerializeImage(image_);
+  // A link to the image stays a link: the file it names is replaced.
+  std::filesystem::path file;
+  if (!ResolveImageTarget(path_, file)) {
+    known_.size = -3;
+    return false;
+  }
   std::string temporary;
   int fd = -1;
   for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-    temporary = path_.string() + ".~" + std::to_string(::getpid()) + "-" +
+    temporary = file.string() + ".~" + std::to_string(::getpid()) + "-" +
                 std::to_string(gTemporaryNumber.fetch_add(1));
     fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0 && errno != EEXIST) return false;
@@ -144,7 +152,10 @@ bool SharedImage::Save() {
   if (fd < 0) return false;
   bool ok = WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
-  ok = ok && ::rename(temporary.c_str(), path_.c_str()) == 0;
+  // Checked again right before the rename: a pipe or device put there meanwhile stays.
+  std::filesystem::path still;
+  ok = ok && ResolveImageTarget(path_, still) && still == file;
+  ok = ok && ::rename(temporary.c_str(), file.c_str()) == 0;
   if (!ok) {
     ::unlink(temporary.c_str());
     known_.size = -3;  // what is in memory was not saved: the next access reads the file
