@@ -23,10 +23,14 @@ class ReadOnlySettingsKey final : public SettingsKey {
   SettingsKey& key_;
 };
 
+class Console;
+
 // Makes the program's settings key (read only) the language setting for as long as it lives.
+// A settings file that cannot be used (a pipe, a device, larger than 4 MiB) is not opened:
+// `console` names it, and the texts are those of the system's language.
 class LanguageChoice {
  public:
-  LanguageChoice();
+  explicit LanguageChoice(Console& console);
   ~LanguageChoice();
   LanguageChoice(const LanguageChoice&) = delete;
   LanguageChoice& operator=(const LanguageChoice&) = delete;

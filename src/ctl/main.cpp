@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     console.Message(parsed.message);
     return kExitRefused;
   }
-  const LanguageChoice language;
+  const LanguageChoice language(console);
   const int code = RunCommand(parsed.line, console);
   std::cout.flush();
   return code;

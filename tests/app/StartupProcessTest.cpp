@@ -2,6 +2,7 @@
 // Each test runs copies of the program in a program folder of its own, with its own runtime,
 // config and data folders.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QProcess>
 #include <QTest>
@@ -114,6 +115,46 @@ class StartupProcessTest : public testing::Test {
   QString startErrors;
   std::vector<std::unique_ptr<QProcess>> processes;
 };
+
+// A settings file that is a pipe (or larger than the program reads) is not opened: the
+// program starts with its defaults, says why on its diagnostic log, and /Kill ends it. The
+// waits are bounded: a start held by the pipe fails them.
+class BadSettingsStartTest : public StartupProcessTest,
+                             public testing::WithParamInterface<const char*> {};
+
+TEST_P(BadSettingsStartTest, TheProgramStartsWithItsDefaultsAndSaysWhy) {
+  const std::string kind = GetParam();
+  const std::filesystem::path files[] = {home / "config" / "Dedaziz.conf",
+                                         home / "config" / "Raderu_Zuvide" / "Dedaziz.conf"};
+  for (const std::filesystem::path& file : files) {
+    std::filesystem::create_directories(file.parent_path());
+    if (kind == "pipe") {
+      ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    } else {
+      test::WriteFile(file, "[General]\n");
+      std::filesystem::resize_file(file, (uintmax_t{4} << 20) + 1);
+    }
+  }
+  const QString errors = EndInstance(StartInstance());
+  for (const std::filesystem::path& file : files) {
+    EXPECT_TRUE(errors.contains(
+        QString::fromStdString("the settings file " + file.string() + " is not used: ")))
+        << errors.toStdString();
+    if (kind == "pipe") {
+      EXPECT_TRUE(std::filesystem::is_fifo(file));
+    } else {
+      EXPECT_EQ(std::filesystem::file_size(file), (uintmax_t{4} << 20) + 1) << "not rewritten";
+    }
+  }
+  EXPECT_TRUE(
+      errors.contains(kind == "pipe" ? "it is a pipe" : "a settings file has at most 4 MiB"))
+      << errors.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BadSettingsStartTest, testing::Values("pipe", "oversized"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param);
+                         });
 
 TEST_F(StartupProcessTest, ASecondStartOpensTheFirstAndEnds) {
   QProcess* first = StartInstance();

@@ -1,5 +1,7 @@
 // radeructl as a process: help, usage errors, a keyboard or library that is not there, and
 // the language its texts come from.
+#include <sys/stat.h>
+
 #include "CtlFixture.h"
 
 namespace raderu::test {
@@ -112,6 +114,50 @@ TEST_F(CtlTest, TextsComeFromTheChosenLanguageWhichIsNeverWritten) {
   EXPECT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_TRUE(Holds(r.out, "effects: 1 [zh Wave]\n")) << r.out;
 }
+
+#ifdef RADERU_CTL_QT_SETTINGS
+// A settings file that is a pipe or larger than 4 MiB is not opened: status answers (within
+// the child's time limit) in the system's language, names the cause and leaves the file.
+class CtlBadSettings : public CtlTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CtlBadSettings, StatusAnswersWithTheSystemsLanguageAndNamesTheCause) {
+  const std::string kind = GetParam();
+  const std::filesystem::path folder = home / "program";
+  MakeProgramFolder(folder, true);
+  WriteFile(folder / "Lang0804.ini", "[MODE]\n1=[zh Wave]\n");
+  std::vector<uint8_t> effects(32, 0);
+  effects[0] = 1;
+  WriteArea(ZURAZID_AREA_DEVICE_STATE, 12, effects);
+  const std::filesystem::path settings = home / "config" / "Dedaziz.conf";
+  std::string choice = "[General]\ndwLanguageId=2052\n";
+  if (kind == "pipe") {
+    ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0);
+  } else {
+    choice.resize((size_t{4} << 20) + 1, '#');
+    WriteFile(settings, choice);
+  }
+
+  const ChildResult r = RunFrom(folder, {"--virtual", Image().string(), "status"});
+  EXPECT_EQ(r.exitCode, 0) << "-1: it hung\n" << r.errors;
+  EXPECT_TRUE(Holds(r.out, "effects: 1 [Wave]\n")) << r.out;
+  EXPECT_TRUE(Holds(r.errors, "the settings file " + settings.string() + " is not read (" +
+                                  (kind == "pipe" ? std::string("it is a pipe")
+                                                  : "it is 4194305 bytes long; a settings file "
+                                                    "has at most 4 MiB") +
+                                  "); the texts are in the system's language"))
+      << r.errors;
+  if (kind == "pipe") {
+    EXPECT_TRUE(std::filesystem::is_fifo(settings));
+  } else {
+    EXPECT_EQ(ReadFile(settings), choice);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CtlBadSettings, ::testing::Values("pipe", "oversized"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param);
+                         });
+#endif
 
 }  // namespace
 }  // namespace raderu::test
