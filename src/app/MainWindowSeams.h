@@ -59,6 +59,9 @@ class ProfileManagerRoute : public SubDialog {
   // Menu 144's items 32776 (restore a profile file) and 32777 (back the keyboard up).
   virtual void RestoreProfileFile() = 0;
   virtual void BackupProfileFile() = 0;
+  // After an attach: when a restore from file was cut short (by this program or another),
+  // tell the user and offer to run it again.
+  virtual void OfferUnfinishedRestore() {}
 };
 
 // The firmware update dialog (command 32780).

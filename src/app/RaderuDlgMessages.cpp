@@ -95,6 +95,7 @@ void CRaderuDlg::RefreshAfterAttach() {
         ratePanel_->RefreshReportRate();
         if (lighting.SupportsUserEffect()) lighting.RecomputeLinkedFlags();
         UpdatePreviewTimer();
+        if (profileManager_) profileManager_->OfferUnfinishedRestore();
         qCDebug(lcStart) << "PROF handled; profile" << profile;
       });
 }

@@ -186,6 +186,9 @@ class Parser {
       SetOnce(name, Line().profile, attached, kHighestProfile);
     } else if (name == "--layout" && spec_->layoutOption) {
       SetOnce(name, Line().layout, attached, kHighestLayout);
+    } else if (name == "--resume" && spec_->command == Command::kRestore) {
+      if (attached) return Usage(std::string(name) + " takes no value");
+      Line().resume = true;
     } else if (name == "--write-test" && spec_->diagnoseOptions) {
       if (attached) return Usage(std::string(name) + " takes no value");
       Line().writeTest = true;
@@ -290,7 +293,10 @@ class Parser {
       if (!Line().help && !Line().version) Usage("no command given");
       return;
     }
-    if (spec_->file && !fileSeen_) Usage(std::string(spec_->name) + " needs a FILE");
+    if (Line().resume && fileSeen_) return Usage("restore --resume takes no FILE");
+    if (spec_->file && !fileSeen_ && !Line().resume) {
+      Usage(std::string(spec_->name) + " needs a FILE");
+    }
   }
 
   std::span<const std::string_view> args_;

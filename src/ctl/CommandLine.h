@@ -57,6 +57,7 @@ struct CommandLine {
   std::vector<LightingChange> changes;
   std::optional<std::string> traceFile;  // diagnose --trace FILE
   bool writeTest = false;                // diagnose --write-test
+  bool resume = false;  // restore --resume: the file of a restore cut short, no FILE
 };
 
 enum class ParseStatus {

@@ -21,6 +21,7 @@ Commands:
                             space and lighting effects
   backup FILE               save the keyboard's key maps and macros as a profile file
   restore FILE              write all three profiles of a profile file to the keyboard
+  restore --resume          run a restore that was cut short again
   validate FILE             check a profile file
   dump FILE                 print a profile file
   keymap [--profile P]      every key of a profile's key map and what it does now
@@ -73,10 +74,12 @@ constexpr std::string_view kBackup = R"(Usage: radeructl backup FILE
 Reads the three key maps and the macro area from the keyboard and writes them to FILE as a
 profile file, as the window does when the keyboard is attached. The window's working file is
 not changed. FILE is replaced only when everything was read and written; otherwise a file
-that was there stays as it was.
+that was there stays as it was. A symbolic link stays a link: the file it names is replaced.
+A folder, pipe, device or socket at FILE is never replaced: the command names it and writes
+nothing.
 )";
 
-constexpr std::string_view kRestore = R"(Usage: radeructl restore FILE
+constexpr std::string_view kRestore = R"(Usage: radeructl restore FILE | --resume
 
 Checks FILE as the window's restore does, loads it and writes all three profiles (key maps
 and macro area) to the keyboard. The window's working file, when it exists, is saved with
@@ -86,6 +89,11 @@ macros still work (a message says so; the exit code is 0).
 
 The keyboard keeps only what its key maps can carry: a launch-a-program assignment comes back
 as the default, a text block as disabled, macros are numbered by their position.
+
+While a restore (of the window or of radeructl) writes the keyboard it keeps a note in the
+per-user folder (RestoreUnfinished.ini). A restore cut short (the program killed, the machine
+switched off) leaves the keyboard with a mix of old and new profiles; every later command
+says so, and --resume runs that restore again from the same file.
 )";
 
 constexpr std::string_view kValidate = R"(Usage: radeructl [--json] validate FILE

@@ -17,6 +17,7 @@
 #include "profiles/KeyboardMacros.h"
 #include "profiles/ProfileBackup.h"
 #include "profiles/ProfileFromKeyboard.h"
+#include "profiles/RestoreMarker.h"
 #include "profiles/StoreOperations.h"
 
 namespace raderu::ctl {
@@ -228,10 +229,21 @@ int RunBackup(const CommandLine& line, Console& console, KeyboardSession& sessio
 int RunRestore(const CommandLine& line, Console& console, KeyboardSession& session) {
   const std::u16string rejected =
       MessageText("MAIN_PROMPT_INPORT", "The profile file could not be restored.");
+  std::string file = line.file;
+  if (line.resume) {
+    const std::optional<UnfinishedRestore> restore = FindUnfinishedRestore();
+    if (!restore) {
+      console.Message("no restore was cut short; there is nothing to run again");
+      return kExitRefused;
+    }
+    file = restore->file.string();
+    console.Message("running the restore of " + file + " (started " +
+                    Utf16ToUtf8(restore->started) + ") again");
+  }
   ProfileStore candidate;
-  const FileCheck check = CheckAndLoadProfileFile(line.file, session.Ui(), candidate);
+  const FileCheck check = CheckAndLoadProfileFile(file, session.Ui(), candidate);
   if (!check.valid) {
-    console.Message(line.file + ": " + check.reason);
+    console.Message(file + ": " + check.reason);
     console.Message(rejected);
     return kExitRefused;
   }
@@ -247,7 +259,7 @@ int RunRestore(const CommandLine& line, Console& console, KeyboardSession& sessi
                     Text(space));
     return kExitRefused;
   }
-  switch (RestoreProfileFile(session.Context(), line.file)) {
+  switch (RestoreProfileFile(session.Context(), file)) {
     case kRestoreDone:
       return kExitOk;
     case kRestoreNotWritten:

@@ -5,7 +5,9 @@
 #include "ctl/ExitCodes.h"
 #include "ctl/FileProblem.h"
 #include "platform/PrivateProfile.h"
+#include "platform/TextCodec.h"
 #include "profiles/LangText.h"
+#include "profiles/RestoreMarker.h"
 
 namespace raderu::ctl {
 namespace {
@@ -31,6 +33,17 @@ int RunKeyboardCommand(const CommandLine& line, Console& console, KeyboardSessio
   }
 }
 
+// A restore that was cut short left the keyboard with a mix of profiles: every command that
+// works on the keyboard says so, until a restore has run to its end.
+void ReportUnfinishedRestore(Console& console) {
+  const std::optional<UnfinishedRestore> restore = FindUnfinishedRestore();
+  if (!restore) return;
+  console.Message("the last restore, of " + restore->file.string() + " (started " +
+                  Utf16ToUtf8(restore->started) +
+                  "), did not finish: the keyboard may hold a mix of old and new profiles; " +
+                  "`radeructl restore --resume` runs it again");
+}
+
 }  // namespace
 
 int RunCommand(const CommandLine& line, Console& console) {
@@ -54,6 +67,7 @@ int RunCommand(const CommandLine& line, Console& console) {
     }
   }
   if (line.command == Command::kDiagnose) return RunDiagnose(line, console);
+  if (line.command != Command::kRestore) ReportUnfinishedRestore(console);
   KeyboardSession session(console);
   const SessionState state = session.Open();
   if (line.command == Command::kStatus) return RunStatus(console, session, state);

@@ -6,6 +6,7 @@
 #include "profiles/KeyboardWrite.h"
 #include "profiles/LangText.h"
 #include "profiles/ProfileFile.h"
+#include "profiles/RestoreMarker.h"
 #include "profiles/StoreLocks.h"
 #include "profiles/StoreOperations.h"
 
@@ -26,6 +27,8 @@ int LoadRestoredFile(StoreContext& context, const std::filesystem::path& path) {
     // The validation reads only the header: a file shorter than its header says fails
     // here, and the store keeps what it had.
     if (LoadProfileFile(path, context.store) != 1) return Reject(context);
+    // From here until FinishRestore the keyboard may hold a mix of old and new profiles.
+    LeaveRestoreMarker(path);
     SaveWorkingFile(context, false);
     // Until the keyboard has taken all three profiles, an Apply writes all three.
     context.allProfilesPending = true;
@@ -39,6 +42,7 @@ bool WriteRestoredProfiles(StoreContext& context) {
 }
 
 int FinishRestore(StoreContext& context, bool written) {
+  RemoveRestoreMarker();  // a failed write is reported: Apply or the command runs it again
   {
     std::lock_guard lock(StoreLock());
     context.ui.RefreshPanel();

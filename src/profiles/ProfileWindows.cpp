@@ -5,10 +5,13 @@
 
 #include "app/AppSession.h"
 #include "app/RaderuDlg.h"
+#include "platform/TextFormat.h"
 #include "platform/qt/FileDialogs.h"
+#include "profiles/LangText.h"
 #include "profiles/ProfileBackup.h"
 #include "profiles/ProfileDlg.h"
 #include "profiles/ProfileMenu.h"
+#include "profiles/RestoreMarker.h"
 #include "skin/PngButton.h"
 
 namespace raderu {
@@ -86,9 +89,29 @@ void ProfileWindows::PopupProfileMenu(QPoint at) {
 void ProfileWindows::RestoreProfileFile() {
   const std::optional<std::filesystem::path> file =
       files_.Choose(&window_, ProfileFileRequest(FileDialogRequest::Kind::kOpen));
-  if (!file) return;
+  if (file) RestoreFrom(*file);
+}
+
+void ProfileWindows::OfferUnfinishedRestore() {
+  if (window_.Applying()) return;
+  const std::optional<UnfinishedRestore> restore = FindUnfinishedRestore();
+  if (!restore) return;
+  const std::u16string where = restore->file.u16string();
+  const std::u16string question =
+      FormatText(LangText("RESTORE_UNFINISHED_PROMPT"),
+                 {std::u16string_view(where), std::u16string_view(restore->started)});
   StoreContext& context = session_.Context();
-  if (LoadRestoredFile(context, *file) != kRestoreDone) return;
+  if (context.prompts.ShowPrompt(question, u"", PromptKind::kYesNoDefaultNo, false) ==
+      PromptAnswer::kYes) {
+    RestoreFrom(restore->file);
+  } else {
+    RemoveRestoreMarker();
+  }
+}
+
+void ProfileWindows::RestoreFrom(const std::filesystem::path& file) {
+  StoreContext& context = session_.Context();
+  if (LoadRestoredFile(context, file) != kRestoreDone) return;
   const auto write = [&context] { return WriteRestoredProfiles(context); };
   const auto finish = [&context](bool written) { FinishRestore(context, written); };
   // Off the window's thread, like Apply; when a write is already under way (the commands

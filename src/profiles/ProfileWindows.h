@@ -4,6 +4,7 @@
 // the restore and backup items of the menu button's popup (32776, 32777). Made after the main
 // window and before its start; unplugs itself when it goes.
 #include <QPointer>
+#include <filesystem>
 #include <memory>
 
 #include "app/MainWindowSeams.h"
@@ -38,11 +39,17 @@ class ProfileWindows : public ProfileManagerRoute {
   void RestoreProfileFile() override;
   // The store, as it stands, into the file chosen in a save dialog (overwrite prompt).
   void BackupProfileFile() override;
+  // "RESTORE_UNFINISHED_PROMPT" with the file and its start time (Yes/No): Yes restores the
+  // file again as the menu's restore does, No forgets the unfinished restore. Nothing while
+  // a write is under way (that may be the restore itself) or when no restore was cut short.
+  void OfferUnfinishedRestore() override;
 
   CRaderu_DlgProfile& Dialog();
   CProfileMenu& Menu() { return *menu_; }
 
  private:
+  void RestoreFrom(const std::filesystem::path& file);
+
   AppSession& session_;
   CRaderuDlg& window_;
   FileChooser& files_;

@@ -52,6 +52,32 @@ TEST(CommandLine, FilesNumbersAndCommandOptions) {
   EXPECT_EQ(r.line.file, "--odd.vkp");
 }
 
+// restore takes a FILE or --resume (the file of a restore cut short), never both.
+TEST(CommandLine, RestoreTakesAFileOrResume) {
+  ParseResult r = Parse({"restore", "--resume"});
+  ASSERT_EQ(r.status, ParseStatus::kOk) << r.message;
+  EXPECT_TRUE(r.line.resume);
+  EXPECT_EQ(r.line.file, "");
+
+  r = Parse({"restore", "b.vkp"});
+  ASSERT_EQ(r.status, ParseStatus::kOk) << r.message;
+  EXPECT_FALSE(r.line.resume);
+
+  struct Case {
+    std::vector<std::string_view> arguments;
+    const char* message;
+  };
+  const Case usage[] = {{{"restore", "--resume", "b.vkp"}, "restore --resume takes no FILE"},
+                        {{"restore"}, "restore needs a FILE"},
+                        {{"restore", "--resume=1"}, "--resume takes no value"},
+                        {{"backup", "--resume", "b.vkp"}, "backup has no option \"--resume\""}};
+  for (const Case& c : usage) {
+    r = ParseCommandLine(c.arguments);
+    EXPECT_EQ(r.status, ParseStatus::kUsage) << c.message;
+    EXPECT_EQ(r.message, c.message);
+  }
+}
+
 TEST(CommandLine, LightingChangesKeepTheirOrderAndValues) {
   const ParseResult r =
       Parse({"lighting", "--colour",         "FF8000",     "--effect", "20",      "--direction",

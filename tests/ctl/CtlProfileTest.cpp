@@ -1,6 +1,16 @@
 // status, profile, backup, restore and keymap run as processes against a virtual keyboard.
-#include "../support/TargetKinds.h"
 #include "CtlFixture.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <sstream>
+#include <thread>
+
+#include "../support/TargetKinds.h"
 #include "TestProfile.h"
 #include "platform/TextCodec.h"
 
@@ -192,6 +202,96 @@ TEST_P(CtlBackupTarget, WritesOnlyARegularFileAndNamesWhatElseIsThere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CtlBackupTarget, ::testing::ValuesIn(kTargetCases), TargetCaseName);
+
+// Reads radeructl's report trace from a pipe of one page and ends the process (SIGKILL)
+// as soon as the keyboard has answered its first key-map write (command 8). A process
+// writing its trace blocks once the page is full, so it cannot have got far beyond that
+// point when it is killed.
+class TraceWatch {
+ public:
+  explicit TraceWatch(const std::filesystem::path& fifo) {
+    EXPECT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fd_ = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    EXPECT_GE(fd_, 0);
+    ::fcntl(fd_, F_SETPIPE_SZ, 4096);
+  }
+  ~TraceWatch() { ::close(fd_); }
+
+  // True when the process was killed at that point; false when its trace ended first or
+  // nothing came for 30 s.
+  bool KillAfterFirstKeyMapWrite() {
+    pid_t pid = 0;
+    std::string pending;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, 100) <= 0) continue;
+      char chunk[256];
+      const ssize_t n = ::read(fd_, chunk, sizeof chunk);
+      if (n == 0 && pid != 0) return false;  // the writer ended
+      if (n <= 0) continue;
+      pending.append(chunk, static_cast<size_t>(n));
+      size_t end;
+      while ((end = pending.find('\n')) != std::string::npos) {
+        const std::string line = pending.substr(0, end);
+        pending.erase(0, end + 1);
+        if (const size_t at = line.find("(process "); at != std::string::npos) {
+          pid = static_cast<pid_t>(std::stol(line.substr(at + 9)));
+        }
+        std::istringstream fields(line);
+        std::string time, direction, unit, b0, b1, b2, command;
+        fields >> time >> direction >> unit >> b0 >> b1 >> b2 >> command;
+        if (pid != 0 && direction == "<" && unit == "control" && command == "08") {
+          return ::kill(pid, SIGKILL) == 0;
+        }
+      }
+    }
+    return false;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+// kill -9 during a restore leaves the keyboard mixed; every later command says so and names
+// the command that runs it again, which leaves the keyboard as a complete restore does.
+TEST_F(CtlProfiles, ARestoreKilledAfterItsFirstKeyMapWriteIsReportedAndRunsAgain) {
+  WriteEveryKind(home / "every.vkp");
+  const std::vector<uint8_t> macrosBefore = MacroArea();
+  const std::filesystem::path fifo = home / "trace";
+  TraceWatch watch(fifo);
+  ChildResult killed;
+  std::thread restore([&] {
+    killed = Run({"--virtual", Image().string(), "restore", (home / "every.vkp").string()},
+                 {"RADERU_TRACE=" + fifo.string()});
+  });
+  const bool stopped = watch.KillAfterFirstKeyMapWrite();
+  restore.join();
+  ASSERT_TRUE(stopped) << killed.errors;
+  ASSERT_NE(killed.exitCode, 0);
+  const std::vector<uint8_t> mixed = KeyMaps();
+  ASSERT_NE(MacroArea(), macrosBefore) << "the macro area, written first, is the file's";
+
+  const ChildResult status = RunVirtual({"status"});
+  EXPECT_EQ(status.exitCode, 0);
+  EXPECT_TRUE(Holds(status.errors, "the last restore, of " + (home / "every.vkp").string()))
+      << status.errors;
+  EXPECT_TRUE(Holds(status.errors, "did not finish")) << status.errors;
+  EXPECT_TRUE(Holds(status.errors, "`radeructl restore --resume` runs it again"));
+
+  const ChildResult resumed = RunVirtual({"restore", "--resume"});
+  ASSERT_EQ(resumed.exitCode, 0) << resumed.errors;
+  const std::vector<uint8_t> maps = KeyMaps();
+  const std::vector<uint8_t> macros = MacroArea();
+  EXPECT_NE(maps, mixed) << "the restore had not finished when it was killed";
+  EXPECT_FALSE(Holds(RunVirtual({"status"}).errors, "did not finish"));
+  EXPECT_EQ(RunVirtual({"restore", "--resume"}).exitCode, 1) << "nothing left to run again";
+
+  // A complete restore of the same file changes nothing more.
+  ASSERT_EQ(RunVirtual({"restore", (home / "every.vkp").string()}).exitCode, 0);
+  EXPECT_EQ(KeyMaps(), maps);
+  EXPECT_EQ(MacroArea(), macros);
+}
 
 TEST_F(CtlProfiles, ARestoreTheKeyboardCannotTakeChangesNothing) {
   WriteEveryKind(home / "every.vkp");

@@ -17,6 +17,7 @@
 #include "profiles/ProfileFile.h"
 #include "profiles/ProfileMenu.h"
 #include "profiles/ProfileWindows.h"
+#include "profiles/RestoreMarker.h"
 #include "profiles/StoreLocks.h"
 #include "profiles/UserFolder.h"
 
@@ -397,6 +398,52 @@ TEST_F(ProfileWindowsTest, BackupSavesTheStoreWhereTheSaveDialogSays) {
   window->OnCommand(main_id::kMenuBackup);  // cancelled: nothing
   EXPECT_TRUE(prompts.empty());
 }
+
+// A restore cut short left its marker: the start (its attach) tells the user which file and
+// when, and offers to run it again. Yes restores the file to its end, No forgets it.
+class UnfinishedRestoreTest : public ProfileWindowsTest,
+                              public ::testing::WithParamInterface<PromptAnswer> {
+ protected:
+  void BeforeStart() override {
+    ProfileWindowsTest::BeforeStart();
+    ProfileStore store;
+    ASSERT_EQ(CreateEmptyProfile(store), 1);
+    for (int p = 0; p < 3; ++p) {
+      store.Block(p)[CatalogueRow(kKeyA)].type = static_cast<uint16_t>(AssignmentType::kDisabled);
+    }
+    ASSERT_TRUE(SaveProfileFile(file, store, false));
+    ASSERT_TRUE(LeaveRestoreMarker(file));
+    started = FindUnfinishedRestore().value().started;
+    answer = GetParam();
+  }
+
+  std::filesystem::path file = dir / "cut short.vkp";
+  std::u16string started;
+};
+
+TEST_P(UnfinishedRestoreTest, TheStartTellsItAndOffersToRunItAgain) {
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return !prompts.empty() && !window->Applying() &&
+               !std::filesystem::exists(RestoreMarkerPath());
+      },
+      30000));
+  ASSERT_EQ(prompts.size(), 1u);
+  const std::u16string where = file.u16string();
+  EXPECT_EQ(prompts[0], FormatText(LangText("RESTORE_UNFINISHED_PROMPT"),
+                                   {std::u16string_view(where), std::u16string_view(started)}));
+  const std::vector<uint8_t> entryOfA = GetParam() == PromptAnswer::kYes
+                                            ? std::vector<uint8_t>{0, 0, 0}      // disabled
+                                            : std::vector<uint8_t>{2, 2, 0x04};  // A itself
+  for (int p = 0; p < 3; ++p) EXPECT_EQ(EntryOfA(p), entryOfA) << p;
+  EXPECT_FALSE(window->IsModified());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, UnfinishedRestoreTest,
+                         ::testing::Values(PromptAnswer::kYes, PromptAnswer::kNo),
+                         [](const ::testing::TestParamInfo<PromptAnswer>& info) {
+                           return std::string(info.param == PromptAnswer::kYes ? "Yes" : "No");
+                         });
 
 // The window's backup writes only over a regular file (or the file a link names), after
 // the save dialog's own "replace?" question; anything else is left as it is and named.

@@ -57,6 +57,7 @@ QStringList WindowTextKeys() {
                       "FILE_REFUSED_SOCKET",
                       "FILE_REFUSED_OTHER",
                       "FILE_REFUSED_LOOP",
+                      "RESTORE_UNFINISHED_PROMPT",
                       "MENU_11",
                       "MENU_22",
                       "MENU_33",
@@ -318,7 +319,7 @@ TEST(LanguageFiles, AllFilesHoldTheSameKeysWithTheSameConversions) {
       "PROFILE_FORMAT_ERROR", "MACRO_GAUGE_FITS",        "MACRO_GAUGE_NO_NAMES",
       "MACRO_GAUGE_TOO_LONG", "MACRO_GAUGE_NO_KEYBOARD", "FILE_REFUSED_FOLDER",
       "FILE_REFUSED_PIPE",    "FILE_REFUSED_DEVICE",     "FILE_REFUSED_SOCKET",
-      "FILE_REFUSED_OTHER",   "FILE_REFUSED_LOOP"};
+      "FILE_REFUSED_OTHER",   "FILE_REFUSED_LOOP",       "RESTORE_UNFINISHED_PROMPT"};
   for (const QString& key : IniKeys(LanguageFile(0), "TEXT")) {
     if (formatted.contains(key)) continue;
     EXPECT_TRUE(Conversions(Text(0, "TEXT", key)).isEmpty()) << qPrintable(key);
