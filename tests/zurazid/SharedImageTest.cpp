@@ -72,6 +72,38 @@ TEST(SharedImage, ASaveFollowsALinkAndNeverReplacesAPipe) {
   }
 }
 
+// A save killed between its temporary file and the rename leaves the file; the next save
+// removes those of processes that no longer run, and nothing else.
+TEST(SharedImage, TemporariesOfKilledSavesAreRemovedByTheNextSave) {
+  raderu::test::TempDir dir;
+  const auto path = dir / "kb.img";
+  ImageLoad load;
+  auto image = SharedImage::Open(path, load);
+  ASSERT_TRUE(image);
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ::waitpid(ended, nullptr, 0);
+  const pid_t running = ::fork();
+  if (running == 0) {
+    ::pause();
+    ::_exit(0);
+  }
+  const std::string dead = "kb.img.~" + std::to_string(ended) + "-7";
+  const std::string live = "kb.img.~" + std::to_string(running) + "-0";
+  const std::string other = "other.img.~" + std::to_string(ended) + "-0";
+  for (const std::string& name : {dead, live, other}) raderu::test::WriteFile(dir / name, "half");
+
+  ASSERT_TRUE(image->Change([](KeyboardImage& k) {
+    ++k.keyColours[0];
+    return true;
+  }));
+  ::kill(running, SIGKILL);
+  ::waitpid(running, nullptr, 0);
+  EXPECT_FALSE(std::filesystem::exists(dir / dead)) << "left by a process that is gone";
+  EXPECT_TRUE(std::filesystem::exists(dir / live)) << "a save that may still be running";
+  EXPECT_TRUE(std::filesystem::exists(dir / other)) << "another image's";
+}
+
 TEST(SharedImage, ChangesOfManyProcessesAtOnceAreAllKept) {
   raderu::test::TempDir dir;
   const auto path = dir / "kb.img";

@@ -160,7 +160,8 @@ static inline uint32_t ZurazidCheckValue(const ZurazidUnit* unit, ZurazidCallbac
  * the image ("<image>.~<pid>-<n>", created exclusively, never through a link), flushed to the
  * disk and renamed over the image, so the file always holds a whole image and an answered
  * change survives the process being killed. An image name that is a symbolic link stays one:
- * the file it names is replaced. A change that cannot be saved (the name now a pipe or device, a
+ * the file it names is replaced. Temporary files left by a process killed while saving are
+ * removed by the next save. A change that cannot be saved (the name now a pipe or device, a
  * full disk) is answered with status 0xFE. Deleting the image resets the keyboard to factory
  * contents at the next request.
  *

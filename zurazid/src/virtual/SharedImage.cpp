@@ -165,6 +165,7 @@ bool SharedImage::Save() {
   // process cannot undo, and a sync of the folder would double the cost of every change.
   WriteGeneration(ReadGeneration() + 1);
   known_ = CurrentStamp();
+  RemoveLeftTemporaries(file);
   return true;
 }
 
