@@ -151,7 +151,7 @@ class CRaderuDlg : public CBaseDialog,
   bool InitDone() const { return initDone_.load(); }
   bool Applying() const { return applying_; }
   int TrayPicture() const { return trayPicture_; }
-  // Every tray picture shown, in order.
+  // The last tray pictures shown (at most 8), in order.
   const std::vector<int>& TrayPictures() const { return trayPictures_; }
   // Progress pictures drawn since the start (advances only while the window's thread runs).
   int ProgressFramesShown() const { return progressFramesShown_; }

@@ -58,6 +58,10 @@ void CRaderuDlg::CreateTrayIcon() {
 void CRaderuDlg::ShowTrayPicture(int picture) {
   if (picture == trayPicture_) return;  // changed only when it differs
   trayPicture_ = picture;
+  // The tests' record of the last pictures: a bounded one, so that a long session's activity
+  // reports do not make it grow.
+  constexpr size_t kTrayPicturesKept = 8;
+  if (trayPictures_.size() >= kTrayPicturesKept) trayPictures_.erase(trayPictures_.begin());
   trayPictures_.push_back(picture);
   if (trayIcon_ != nullptr) {
     trayIcon_->setIcon(TrayIconOf(picture));

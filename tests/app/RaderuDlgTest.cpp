@@ -214,6 +214,17 @@ TEST_F(RaderuDlgTest, TrayPicturesFollowAttachActivityAndDetach) {
   EXPECT_EQ(window->TrayPictures(), (std::vector<int>{128, 141, 142, 141, 128}));
 }
 
+// Activity reports for as long as the program runs do not make the record of pictures grow.
+TEST_F(RaderuDlgTest, TheRecordOfTrayPicturesStaysSmallThroughManyActivityReports) {
+  for (int i = 0; i < 30; ++i) {
+    ASSERT_EQ(keyboard.SendConsumer(0x1811), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->TrayPicture() == 142; }, kWaitMs));
+    ASSERT_EQ(keyboard.SendConsumer(0x1810), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->TrayPicture() == 141; }, kWaitMs));
+  }
+  EXPECT_EQ(window->TrayPictures(), (std::vector<int>{142, 141, 142, 141, 142, 141, 142, 141}));
+}
+
 TEST_F(RaderuDlgTest, TheKeyboardsLightingKeyReadsTheLightingBack) {
   ASSERT_EQ(keyboard.SendConsumer(0x0401), 1);
   // Timer 1051 reads the device state block (command 3) and the settings blocks (command 5).
