@@ -13,18 +13,20 @@ AppSession::~AppSession() {
 
 void AppSession::BindWindow(StoreUi& ui, UserPrompts& prompts, MainWindowLink& window,
                             DeviceNotificationSink& sink, LightingView* view) {
-  context_.reset(new StoreContext{store_, snapshot_, link_, ui, prompts, window});
+  side_.Plug(ui, prompts, window, sink);
+  context_.reset(new StoreContext{store_, snapshot_, link_, side_, side_, side_});
   presence_ = std::make_unique<StorePresence>(*context_);
   lighting_ = std::make_unique<Lighting>(link_, view);
-  link_.SetMainWindow(&window);
+  link_.SetMainWindow(&side_);
   link_.SetPresenceHandler(presence_.get());
-  link_.SetNotificationSink(&sink);
+  link_.SetNotificationSink(&side_);
 }
 
 void AppSession::UnbindWindow() {
   link_.SetPresenceHandler(nullptr);
   link_.SetNotificationSink(nullptr);
   link_.SetMainWindow(nullptr);
+  side_.Unplug();
 }
 
 }  // namespace raderu

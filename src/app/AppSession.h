@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/AppPaths.h"
+#include "app/WindowSide.h"
 #include "device/DeviceLink.h"
 #include "device/KeyboardWorker.h"
 #include "lighting/Lighting.h"
@@ -43,8 +44,13 @@ class AppSession {
   // (nothing is shown without one).
   void BindWindow(StoreUi& ui, UserPrompts& prompts, MainWindowLink& window,
                   DeviceNotificationSink& sink, LightingView* view);
-  // The link stops calling the window; presence runs already started still finish.
+  // The link stops calling the window, and the store's pipelines, presence runs and
+  // activity threads that come later meet stand-ins that do nothing; those already started
+  // still finish.
   void UnbindWindow();
+  // Calls from the core into the window that have not returned yet: the window may be
+  // destroyed only when there are none.
+  int WindowCallsUnderWay() const { return side_.CallsUnderWay(); }
   bool WindowBound() const { return context_ != nullptr; }
 
   // Valid between BindWindow and the end of the session.
@@ -54,6 +60,8 @@ class AppSession {
 
  private:
   const AppPaths paths_;
+  // What the core holds of the window; outlives the link's threads.
+  WindowSide side_;
   CDeviceLink link_;
   ProfileStore store_;
   StoreSnapshot snapshot_;

@@ -1,6 +1,8 @@
 #include "app/RaderuApp.h"
 
-#include <QEventLoop>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "app/AppPaths.h"
 #include "app/AppSession.h"
@@ -13,6 +15,7 @@
 #include "app/UpdateDlg.h"
 #include "platform/ExeFolder.h"
 #include "platform/qt/FileDialogs.h"
+#include "platform/qt/ProgramEnd.h"
 #include "platform/qt/QtSettingsKey.h"
 #include "profiles/LangText.h"
 #include "profiles/ProfileWindows.h"
@@ -23,6 +26,14 @@ namespace raderu {
 Q_LOGGING_CATEGORY(lcStart, "raderu.start", QtInfoMsg)
 
 CRaderuApp::CRaderuApp(int& argc, char** argv) : app_(argc, argv) {}
+
+bool CRaderuApp::EndRunningInstance(int& argc, char** argv) {
+  std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (!ParseStartOptions(arguments).kill) return false;
+  // The socket needs an event loop's objects, not a window system.
+  const QCoreApplication core(argc, argv);
+  return raderu::EndRunningInstance(FormStartPaths().exeName.string());
+}
 
 int CRaderuApp::InitInstance() {
   // The per-application settings area: "Raderu_Zuvide" / "Dedaziz".
@@ -46,6 +57,16 @@ int CRaderuApp::InitInstance() {
   for (qsizetype i = 1; i < all.size(); ++i) arguments.push_back(all[i].toStdString());
   const StartOptions options = ParseStartOptions(arguments);
 
+  // The instance lock goes last, just before the process ends: until then a later start
+  // finds this instance and does not run beside it.
+  std::unique_ptr<InstanceServer> instanceLock;
+  // From here to the last step the end of the session, Ctrl+C or a closed terminal ask for the
+  // program's one end, as another start's "/Kill" does; once it is under way they do nothing
+  // more. Before the event loop runs they wait for it.
+  const EndSignals endSignals([] {
+    qCDebug(lcStart) << "end signal";
+    RequestProgramEnd();
+  });
   {
     AppSession session(paths);
     {
@@ -65,21 +86,27 @@ int CRaderuApp::InitInstance() {
       if (!step.endProcess) {
         window.SetInstanceMutex(std::move(step.instanceMutex));
         if (window.OnInitDialog()) {
-          // The end of the session, Ctrl+C or a closed terminal: as another start's "/Kill".
-          const EndSignals endSignals([&window] {
-            qCDebug(lcStart) << "end signal";
-            window.Dispatch(msg::kKill, code::kKill, 0);
-          });
-          QEventLoop modalRun;
-          QObject::connect(&window, &QDialog::finished, &modalRun, &QEventLoop::quit);
-          modalRun.exec();
+          window.RunModal();
         } else {
           qCDebug(lcStart) << "start ended silently";
         }
       }
+      instanceLock = window.TakeInstanceMutex();
       session.UnbindWindow();
       DrainNotificationThreads(session.Link());
+      if (session.WindowCallsUnderWay() > 0) {
+        // A notification thread is still inside the window when the drain gave up: the
+        // window cannot be destroyed under it. Nothing reaches the keyboard any more (the
+        // link is closed), so the process ends here, its instance lock last.
+        qCDebug(lcStart) << "a notification thread is still in the window; the process ends";
+        if (instanceLock) instanceLock->Close();
+        std::_Exit(0);
+      }
     }
+  }
+  if (instanceLock) {
+    instanceLock->Close();
+    qCDebug(lcStart) << "instance lock released";
   }
   return 0;
 }

@@ -11,6 +11,7 @@
 #include "app/StartLog.h"
 #include "platform/TextCodec.h"
 #include "platform/qt/DesktopLockLeds.h"
+#include "platform/qt/ProgramEnd.h"
 #include "platform/qt/QtText.h"
 #include "profiles/LangText.h"
 #include "profiles/ProfileFile.h"
@@ -35,6 +36,10 @@ CRaderuDlg::CRaderuDlg(AppSession& session)
   setAccessibleName(QStringLiteral("Raderu"));
   jobs_ = std::make_unique<KeyboardJobs>(session.Worker());
   connect(jobs_.get(), &KeyboardJobs::BusyChanged, this, &CRaderuDlg::ShowKeyboardBusy);
+  // A new main window is a running program (again, for tests that make one after another);
+  // every end asked for from now on is this window's exit.
+  ResetProgramEnd();
+  SetProgramEndRoute([this] { ExitCommand(); });
   progressTimer_.setInterval(50);
   connect(&progressTimer_, &QTimer::timeout, this, &CRaderuDlg::OnProgressTick);
   progressShowDelay_.setSingleShot(true);
@@ -50,6 +55,7 @@ CRaderuDlg::CRaderuDlg(AppSession& session)
 }
 
 CRaderuDlg::~CRaderuDlg() {
+  SetProgramEndRoute({});
   qApp->removeEventFilter(this);
   StopKeyboardWork();
   MainWindowLink* self = &link_;

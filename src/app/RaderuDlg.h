@@ -43,6 +43,7 @@
 #include "skin/ColorStatic.h"
 #include "skin/PngButton.h"
 
+class QEventLoop;
 class QLabel;
 class QMenu;
 class QSystemTrayIcon;
@@ -139,7 +140,20 @@ class CRaderuDlg : public CBaseDialog,
                         KeyboardJob kind = KeyboardJob::kApply);
   // Every keyboard transaction of the windows runs here, on the keyboard worker.
   KeyboardJobs& Jobs() { return *jobs_; }
+
+  // ---- The end (RaderuDlgShutdown.cpp) -------------------------------------------------------
+  // Every way of ending the program asks here; the first request closes every dialog, message
+  // box and menu and refuses new keyboard writes, later ones do nothing. Inside RunModal the
+  // shutdown then runs from the modal run itself, once the closed dialogs have returned;
+  // without it, at once.
   void ExitCommand();
+  bool ExitRequested() const { return exitRequested_; }
+  // The program's modal run: the window's events until the exit, then the shutdown (a write
+  // under way finishes first). Returns with nothing left to reach the keyboard.
+  void RunModal();
+  // The instance lock, kept by the program until just before the process ends; from here on
+  // later instances' messages are answered without reaching this window.
+  std::unique_ptr<InstanceServer> TakeInstanceMutex();
   void ApplyFlip();
   void ToggleFlip();
 
@@ -287,6 +301,7 @@ class CRaderuDlg : public CBaseDialog,
 
   // Shutdown (RaderuDlgShutdown.cpp).
   void CloseSubDialogs();
+  void FinishExit();
   void Shutdown();
 
   // Runs `work` on the window's thread: at once when the caller is that thread, else queued.
@@ -341,6 +356,8 @@ class CRaderuDlg : public CBaseDialog,
   QTimer previewTimer_;       // 1052
   bool previewFirstTick_ = true;
   bool shutDown_ = false;
+  bool exitRequested_ = false;
+  QEventLoop* modalRun_ = nullptr;  // set while RunModal runs
 
   PromptResponder promptResponder_;
 };

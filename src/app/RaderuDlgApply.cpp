@@ -21,7 +21,7 @@ void CRaderuDlg::ApplyCommand() {
 
 bool CRaderuDlg::RunKeyboardWrite(std::function<bool()> write, std::function<void(bool)> done,
                                   KeyboardJob kind) {
-  if (applying_ || shutDown_) return false;
+  if (applying_ || shutDown_ || exitRequested_) return false;
   applying_ = true;
   const bool queued = jobs_->Run(
       kind, [write = std::move(write)] { return write() ? 1 : 0; },

@@ -177,8 +177,13 @@ PromptAnswer CRaderuDlg::ShowPrompt(std::u16string_view text, std::u16string_vie
         Qt::BlockingQueuedConnection, &answer);
     return answer;
   }
-  if (shutDown_) return kind == PromptKind::kOk ? PromptAnswer::kOk : PromptAnswer::kNo;
-  if (promptResponder_) return promptResponder_(std::u16string(text), kind);
+  // Once the end is asked for, nobody is asked anything more; a box open at that moment is
+  // closed by the end, and its caller is told so.
+  if (exitRequested_) return PromptAnswer::kClosed;
+  if (promptResponder_) {
+    const PromptAnswer answer = promptResponder_(std::u16string(text), kind);
+    return exitRequested_ ? PromptAnswer::kClosed : answer;
+  }
   QMessageBox box(isVisible() ? this : nullptr);
   box.setText(ToQString(text));
   box.setWindowTitle(ToQString(caption));
@@ -186,11 +191,13 @@ PromptAnswer CRaderuDlg::ShowPrompt(std::u16string_view text, std::u16string_vie
   if (kind == PromptKind::kOk) {
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
-    return PromptAnswer::kOk;
+    return exitRequested_ ? PromptAnswer::kClosed : PromptAnswer::kOk;
   }
   box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
   box.setDefaultButton(QMessageBox::No);
-  return box.exec() == QMessageBox::Yes ? PromptAnswer::kYes : PromptAnswer::kNo;
+  const bool yes = box.exec() == QMessageBox::Yes;
+  if (exitRequested_) return PromptAnswer::kClosed;
+  return yes ? PromptAnswer::kYes : PromptAnswer::kNo;
 }
 
 // ---- KeyPanelHost ------------------------------------------------------------------------------

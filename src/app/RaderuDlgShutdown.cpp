@@ -7,17 +7,52 @@
 #include "app/AboutDlg.h"
 #include "app/RaderuDlg.h"
 #include "app/StartLog.h"
+#include "platform/qt/ProgramEnd.h"
 #include "profiles/StoreLocks.h"
 
 namespace raderu {
 
-// The close button, the tray's exit item, command 32779 and another instance's KILL.
+// The close button, the tray's and the menu's exit items, command 32779, another instance's
+// KILL, the end signals and a window that cannot be shown.
 void CRaderuDlg::ExitCommand() {
-  if (shutDown_) return;
+  if (exitRequested_) return;  // one end, however often and however it is asked for
+  exitRequested_ = true;
+  MarkProgramEndRequested();
+  qCDebug(lcStart) << "exit requested";
   hide();
+  // Nothing more is asked of a person: the tray menu goes with its icon, and every dialog,
+  // message box, file dialog and menu open now returns to its caller as closed by the end.
+  if (trayIcon_ != nullptr) trayIcon_->hide();
+  CloseSubDialogs();
+  CloseModalWindows(this);
+  if (modalRun_ != nullptr) {
+    // Asked from inside a dialog's loop, the shutdown would run before that dialog's caller
+    // has returned: it runs from the modal run once every nested loop has ended.
+    modalRun_->quit();
+    return;
+  }
+  FinishExit();
+}
+
+void CRaderuDlg::RunModal() {
+  QEventLoop run;
+  modalRun_ = &run;
+  if (!exitRequested_) run.exec();
+  modalRun_ = nullptr;
+  FinishExit();
+}
+
+void CRaderuDlg::FinishExit() {
+  if (shutDown_) return;
   Shutdown();
   FreeSkinPictures();
   done(QDialog::Rejected);
+}
+
+std::unique_ptr<InstanceServer> CRaderuDlg::TakeInstanceMutex() {
+  // Messages of later starts are answered without reaching the window: the end is under way.
+  if (instanceMutex_) instanceMutex_->SetHandler([](uint32_t, uint32_t) -> intptr_t { return 0; });
+  return std::move(instanceMutex_);
 }
 
 // The about box and every open sub-dialog close (the detach message does the same).
@@ -38,7 +73,6 @@ void CRaderuDlg::Shutdown() {
   previewTimer_.stop();
   readBackTimer_.stop();
   progressTimer_.stop();
-  if (instanceMutex_) instanceMutex_->Close();
   namedEvents_.Close();
   if (trayIcon_ != nullptr) trayIcon_->hide();
   SetModified(false);
@@ -50,6 +84,8 @@ void CRaderuDlg::Shutdown() {
     std::lock_guard lock(SnapshotLock());
     session_.Snapshot().Free();
   }
+  // A presence run or the bank key may still ask for a request: from here on none is sent.
+  session_.Link().Close();
   qCDebug(lcStart) << "shutdown done";
 }
 

@@ -38,21 +38,24 @@ bool OtherInstanceRuns(const std::string& exeName) {
 
 }  // namespace
 
+bool EndRunningInstance(const std::string& exeName) {
+  // The list may name this very process first: then nothing is signalled and the start
+  // goes on.
+  const uint32_t pid = FindInstanceProcess(exeName);
+  if (pid == 0 || pid == CurrentProcessId()) return false;
+  SignalRunningInstance(InstanceSocketPath(QString::fromLatin1(kInstanceMutexName)), exeName, true);
+  return true;
+}
+
 InstanceStep RunSingleInstanceStep(const StartOptions& options, const AppPaths& paths) {
   InstanceStep step;
   TheAppState().autoOpenDone = false;
   const std::string exeName = paths.exeName.string();
   const QString socketPath = InstanceSocketPath(QString::fromLatin1(kInstanceMutexName));
 
-  if (options.kill) {
-    // The list may name this very process first: then nothing is signalled and the start
-    // goes on.
-    const uint32_t pid = FindInstanceProcess(exeName);
-    if (pid != 0 && pid != CurrentProcessId()) {
-      SignalRunningInstance(socketPath, exeName, true);
-      step.endProcess = true;
-      return step;
-    }
+  if (options.kill && EndRunningInstance(exeName)) {
+    step.endProcess = true;
+    return step;
   }
   if (options.start) {
     TheAppState().autoOpenDone = true;

@@ -4,6 +4,7 @@
 // companion.
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "app/AppPaths.h"
 #include "app/StartOptions.h"
@@ -25,6 +26,11 @@ struct InstanceStep {
 // taken; when another process holds it and a running instance of this user is found, that
 // instance gets OPEN and this process ends. Otherwise the companion is launched.
 InstanceStep RunSingleInstanceStep(const StartOptions& options, const AppPaths& paths);
+
+// "/Kill": when a running instance of the program is found, it is sent KILL (and has handled
+// it when the answer comes), and true says that this process ends now. Needs no display: only
+// the instance socket is used.
+bool EndRunningInstance(const std::string& exeName);
 
 // Starts the companion detached, with no arguments and never through a shell, when the file
 // exists. Its result is not looked at; the program never stops it.

@@ -9,6 +9,7 @@
 #include "app/AppSession.h"
 #include "platform/UserPrompts.h"
 #include "platform/qt/FileDialogs.h"
+#include "platform/qt/ProgramEnd.h"
 #include "platform/qt/QtPath.h"
 #include "profiles/ProfileBackup.h"
 #include "skin/ColorStatic.h"
@@ -174,8 +175,11 @@ void CRaderu_DlgUpdate::Close() {
 
 void CRaderu_DlgUpdate::OpenModal() {
   if (IsOpen()) return;
-  // A skin that cannot be shown ends the program at once, as at the start.
-  if (!OnInitDialog()) std::_Exit(0);
+  // A skin that cannot be shown ends the program, through its one end.
+  if (!OnInitDialog()) {
+    RequestProgramEnd();
+    return;
+  }
   exec();
 }
 

@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
       return 0;
     }
   }
+  if (raderu::CRaderuApp::EndRunningInstance(argc, argv)) return 0;
   raderu::CRaderuApp app(argc, argv);
   return app.InitInstance();
 }

@@ -88,6 +88,11 @@ class CDeviceLink {
   // Ends the library (End). The program never does; tools and tests do when they are done,
   // before the link goes. Never from a notification.
   void EndLibrary();
+  // Nothing more reaches the keyboard: a request under way ends first (its attempts included),
+  // every later request, report and LED write is refused (kNoKeyboard, 0) without being
+  // sent. The end of the program, before it says that its shutdown is done.
+  void Close();
+  bool Closed() const { return closed_.load(); }
   // Another exported name of the library (the virtual keyboard's control functions).
   void* ResolveLibraryName(const char* name) const;
 
@@ -201,6 +206,11 @@ class CDeviceLink {
   std::mutex transactionLock_;  // held by one transaction from its first write to its return
   AnswerHandOff answer_;
   std::atomic<uint64_t> retriedRequests_{0};
+  // Set under transactionLock_ and gateLock_; the writes without an answer check it under
+  // gateLock_ (the library's thread writes the LED report, and must never wait for a
+  // transaction: the answer it waits for comes on that thread).
+  std::atomic<bool> closed_{false};
+  std::mutex gateLock_;
 
   // Notification state.
   std::atomic<uint8_t> ledState_{kInitialLedState};

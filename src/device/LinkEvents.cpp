@@ -71,6 +71,8 @@ void CDeviceLink::ToggleBank() {
 // The write's result is not used: the bank is flipped in memory whatever it brings.
 void CDeviceLink::WriteLedReport(uint8_t state) {
   if (!loaded_) return;
+  std::lock_guard gate(gateLock_);
+  if (closed_) return;
   const std::array<uint8_t, 2> report = {kLedReportId, state};
   functions_.DeleteRequestFromUnitId(ledUnitId_.load());
   int32_t id = 0;

@@ -30,6 +30,7 @@ TransactResult CDeviceLink::Transact(std::span<const uint8_t> request, std::span
   const uint8_t command = packet.Command();
 
   std::lock_guard transaction(transactionLock_);
+  if (closed_) return TransactResult::kNoKeyboard;
   for (int attempts = 0;;) {
     answer_.Expect(answer);
     if (ReportTapsAttached()) {
@@ -60,8 +61,16 @@ TransactResult CDeviceLink::Transact(std::span<const uint8_t> request, std::span
   }
 }
 
+void CDeviceLink::Close() {
+  std::lock_guard transaction(transactionLock_);
+  std::lock_guard gate(gateLock_);
+  closed_ = true;
+}
+
 int32_t CDeviceLink::SendWithoutAnswer(std::span<const uint8_t> data) {
   if (!loaded_) return 0;
+  std::lock_guard gate(gateLock_);
+  if (closed_) return 0;
   const ReportPacket packet = ReportPacket::From(data);
   if (ReportTapsAttached()) TapReport(TraceDirection::kWritten, TraceUnit::kControl, packet.bytes);
   return functions_.RequestWriteOne(

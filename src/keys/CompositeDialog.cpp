@@ -20,6 +20,7 @@
 #include "keys/OnScreenKeyboard.h"
 #include "macros/MacroPanel.h"
 #include "platform/UserPrompts.h"
+#include "platform/qt/ProgramEnd.h"
 #include "platform/qt/QtText.h"
 #include "profiles/LangText.h"
 #include "profiles/ProfileStore.h"
@@ -76,7 +77,12 @@ int Raderu_DlgComposite::PrepareForKey(int controlId) {
     return 0;
   }
   links_.host.ShowButtonOpened(controlId, true);
-  if (!Initialise()) std::exit(0);  // no memory for the pictures: the program ends at once
+  if (!Initialise()) {
+    // No memory for the pictures: the program ends, through its one end.
+    links_.host.ShowButtonOpened(controlId, false);
+    RequestProgramEnd();
+    return -1;
+  }
   return 1;
 }
 

@@ -6,7 +6,12 @@
 namespace raderu {
 
 enum class PromptKind { kOk, kYesNoDefaultNo };
-enum class PromptAnswer { kOk, kYes, kNo };
+enum class PromptAnswer {
+  kOk,
+  kYes,
+  kNo,
+  kClosed,  // the end of the program closed it (or it was asked for after): do nothing more
+};
 
 // From a notification thread (a presence run) only kOk prompts are asked for: the window
 // shows them on its own thread and returns kOk at once, without that thread waiting for the

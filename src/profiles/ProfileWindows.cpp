@@ -1,7 +1,6 @@
 #include "profiles/ProfileWindows.h"
 
 #include <QMenu>
-#include <cstdlib>
 
 #include "app/AppSession.h"
 #include "app/RaderuDlg.h"
@@ -63,8 +62,11 @@ void ProfileWindows::Close() {
 
 void ProfileWindows::OpenModal() {
   if (IsOpen()) return;
-  // A skin that cannot be shown ends the program at once, as at the start.
-  if (!Dialog().OnInitDialog()) std::_Exit(0);
+  // A skin that cannot be shown ends the program, through its one end.
+  if (!Dialog().OnInitDialog()) {
+    window_.ExitCommand();
+    return;
+  }
   dialog_->exec();
 }
 
@@ -112,11 +114,14 @@ void ProfileWindows::OfferUnfinishedRestore() {
 void ProfileWindows::RestoreFrom(const std::filesystem::path& file) {
   StoreContext& context = session_.Context();
   if (LoadRestoredFile(context, file) != kRestoreDone) return;
+  // The program is ending (a question of the load was closed by it): nothing is written.
+  if (window_.ExitRequested()) return;
   const auto write = [&context] { return WriteRestoredProfiles(context); };
   const auto finish = [&context](bool written) { FinishRestore(context, written); };
-  // Off the window's thread, like Apply; when a write is already under way (the commands
-  // that lead here are refused then), on this thread.
-  if (!window_.RunKeyboardWrite(write, finish, KeyboardJob::kRestore)) finish(write());
+  // On the keyboard worker, like Apply. Refused (a write under way, whose commands refuse the
+  // ones that lead here, or the program's end): not written, so the next Apply writes all
+  // three profiles; the window's thread never writes itself.
+  if (!window_.RunKeyboardWrite(write, finish, KeyboardJob::kRestore)) finish(false);
 }
 
 void ProfileWindows::BackupProfileFile() {

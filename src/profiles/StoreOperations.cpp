@@ -38,6 +38,8 @@ bool SelectProfile(StoreContext& context, int profile) {
   const PromptAnswer answer = context.prompts.ShowPrompt(LangText("PROFILE_SELECT_PROMPT"), u"",
                                                          PromptKind::kYesNoDefaultNo, false);
   context.switchQuestionShowing = false;
+  // The end of the program closed the question: neither the changes nor the keyboard.
+  if (answer == PromptAnswer::kClosed) return true;
   if (answer == PromptAnswer::kYes) {
     ui.RunApply();
   } else {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+#include <thread>
+
 #include "../device/VirtualKeyboardFixture.h"
 #include "../profiles/StoreTestSupport.h"
 #include "profiles/ProfileFile.h"
@@ -94,6 +97,52 @@ TEST_F(AppSessionTest, AnUnboundWindowHearsNothingMore) {
   EXPECT_TRUE(window.messages.Now().empty());
   EXPECT_TRUE(sink.banks.Now().empty());
   EXPECT_EQ(session->Presence().Presence(), 1);  // the detach reached no presence run
+}
+
+// A thread that comes late (a presence run, an activity update) meets stand-ins once the
+// window is unbound; a call into the window that is under way then is counted until it
+// returns, so that the window is destroyed only after it.
+TEST_F(AppSessionTest, LateCallsMeetStandInsAndCallsUnderWayAreCounted) {
+  Start();
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::promise<void> entered;
+  std::thread late;
+  {
+    // The window's side of a call that waits for the window's thread.
+    struct Waiting : FakeWindow {
+      std::shared_future<void> released;
+      std::promise<void>* entered = nullptr;
+      bool WaitForInitDone(std::chrono::milliseconds) override {
+        entered->set_value();
+        released.wait();
+        return true;
+      }
+    };
+    Waiting waiting;  // outlives the thread, as the window outlives its drain
+    waiting.released = released;
+    waiting.entered = &entered;
+    session->UnbindWindow();
+    session->BindWindow(waiting, waiting, waiting, sink, nullptr);
+    StoreContext& bound = session->Context();
+    late = std::thread([&bound] { bound.ui.WaitForInitDone(std::chrono::milliseconds(1)); });
+    entered.get_future().wait();
+    EXPECT_EQ(session->WindowCallsUnderWay(), 1);
+    session->UnbindWindow();
+    EXPECT_EQ(session->WindowCallsUnderWay(), 1) << "the call under way goes on";
+    // Later calls reach nobody: no prompt, no change, no message.
+    const size_t promptsBefore = waiting.prompts.Now().size();
+    EXPECT_EQ(bound.prompts.ShowPrompt(u"late", u"", PromptKind::kYesNoDefaultNo, false),
+              PromptAnswer::kClosed);
+    bound.ui.SetModified(true);
+    EXPECT_FALSE(bound.ui.IsModified());
+    EXPECT_EQ(bound.window.Send(msg::kOpen, code::kOpen, 0), 0);
+    EXPECT_EQ(waiting.prompts.Now().size(), promptsBefore);
+    EXPECT_FALSE(waiting.modified);
+    release.set_value();
+    late.join();
+    EXPECT_EQ(session->WindowCallsUnderWay(), 0);
+  }
 }
 
 }  // namespace

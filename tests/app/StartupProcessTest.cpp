@@ -198,6 +198,70 @@ TEST_F(StartupProcessTest, EndSignalsEndTheInstanceThroughItsShutdown) {
   }
 }
 
+// Each way of ending the running program from outside, in the states a process can be put in
+// from outside (idle with its window open, hidden in the notification area): it ends once,
+// its shutdown done before the instance lock goes, the socket removed.
+TEST_F(StartupProcessTest, EveryWayFromOutsideEndsTheInstanceOnce) {
+  enum class Way { kKill, kTerm };
+  for (const bool hidden : {false, true}) {
+    for (const Way way : {Way::kKill, Way::kTerm}) {
+      const std::string what = std::string(hidden ? "hidden" : "open") + ", " +
+                               (way == Way::kKill ? "/kill" : "SIGTERM");
+      QProcess* instance = StartInstance(hidden ? QStringList{"/Start"} : QStringList{});
+      if (!hidden) {
+        ASSERT_EQ(Run({}), 0) << what;  // a second start opens the window
+      }
+      if (way == Way::kKill) {
+        EXPECT_EQ(Run({"/kill"}), 0) << what;
+      } else {
+        ASSERT_EQ(::kill(static_cast<pid_t>(instance->processId()), SIGTERM), 0) << what;
+      }
+      ASSERT_TRUE(instance->waitForFinished(kEndMs)) << what;
+      EXPECT_EQ(instance->exitStatus(), QProcess::NormalExit) << what;
+      EXPECT_EQ(instance->exitCode(), 0) << what;
+      const QString errors = startErrors + QString::fromLocal8Bit(instance->readAllStandardError());
+      EXPECT_EQ(errors.count("exit requested"), 1) << what;
+      EXPECT_EQ(errors.count("shutdown done"), 1) << what;
+      const qsizetype done = errors.indexOf("shutdown done");
+      const qsizetype released = errors.indexOf("instance lock released");
+      EXPECT_TRUE(done >= 0 && released > done) << what << ": " << errors.toStdString();
+      EXPECT_FALSE(std::filesystem::exists(socket)) << what;
+    }
+  }
+}
+
+// Signals that come while the end is under way (the desktop's SIGTERM, then Ctrl+C, a closed
+// terminal and SIGTERM again) do nothing more: one end, to its last step.
+TEST_F(StartupProcessTest, SignalsDuringTheEndDoNothingMore) {
+  QProcess* instance = StartInstance();
+  const auto pid = static_cast<pid_t>(instance->processId());
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGTERM}) ::kill(pid, signal);
+  ASSERT_TRUE(instance->waitForFinished(kEndMs));
+  EXPECT_EQ(instance->exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(instance->exitCode(), 0);
+  const QString errors = startErrors + QString::fromLocal8Bit(instance->readAllStandardError());
+  EXPECT_EQ(errors.count("exit requested"), 1) << errors.toStdString();
+  EXPECT_EQ(errors.count("shutdown done"), 1) << errors.toStdString();
+  EXPECT_TRUE(errors.contains("instance lock released")) << errors.toStdString();
+}
+
+// "/Kill" needs no display: from a session without one (a service, a script over ssh) it ends
+// the running instance and itself.
+TEST_F(StartupProcessTest, KillNeedsNoDisplay) {
+  QProcess* instance = StartInstance();
+  const QProcessEnvironment withDisplay = env;
+  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) env.remove(name);
+  QString killErrors;
+  EXPECT_EQ(Run({"/Kill"}, &killErrors), 0) << killErrors.toStdString();
+  env = withDisplay;
+  EXPECT_TRUE(
+      killErrors.contains(QStringLiteral("KILL to process %1 handled").arg(instance->processId())))
+      << killErrors.toStdString();
+  ASSERT_TRUE(instance->waitForFinished(kEndMs));
+  EXPECT_EQ(instance->exitCode(), 0);
+  EXPECT_FALSE(std::filesystem::exists(socket));
+}
+
 // Started to ignore SIGHUP (nohup), it goes on ignoring it.
 TEST_F(StartupProcessTest, AnIgnoredHangUpStaysIgnored) {
   const QString path = QString::fromStdString((program / exeName).string());

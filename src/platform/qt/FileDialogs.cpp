@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include "platform/qt/ProgramEnd.h"
 #include "platform/qt/QtPath.h"
 
 namespace raderu {
@@ -23,6 +24,9 @@ QString QtNameFilters(const QString& filter) {
 
 std::optional<std::filesystem::path> QtFileChooser::Choose(QWidget* parent,
                                                            const FileDialogRequest& request) {
+  // Once the program is ending no file is asked for; a dialog open then is closed by the
+  // end, and nothing is chosen.
+  if (ProgramEndRequested()) return std::nullopt;
   QFileDialog dialog(parent);
   const bool save = request.kind == FileDialogRequest::Kind::kSave;
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -38,7 +42,10 @@ std::optional<std::filesystem::path> QtFileChooser::Choose(QWidget* parent,
   if (!folder.isEmpty()) dialog.setDirectory(folder);
   // A pattern is the filter the dialog starts with; a name is proposed as it is.
   if (!initial.fileName().contains(QLatin1Char('*'))) dialog.selectFile(initial.fileName());
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  if (dialog.exec() != QDialog::Accepted || ProgramEndRequested() ||
+      dialog.selectedFiles().isEmpty()) {
+    return std::nullopt;
+  }
   return FromQPath(dialog.selectedFiles().constFirst());
 }
 
