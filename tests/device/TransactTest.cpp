@@ -150,5 +150,37 @@ TEST_F(Transact, ConcurrentTransactionsEachGetTheirOwnAnswer) {
   EXPECT_EQ(mismatchesB, 0);
 }
 
+// The end of the program: a request under way (here waiting for a late answer) ends with its
+// answer; after that no request, report or LED write reaches the keyboard.
+TEST_F(Transact, ClosingLetsTheRequestUnderWayEndAndSendsNothingMore) {
+  ASSERT_EQ(keyboard.InjectFault(ZURAZID_FAULT_LATE_ANSWER, 1, 150), 1);
+  const int32_t writesBefore = keyboard.WriteCalls();
+  R underWay = R::kNoKeyboard;
+  std::thread request([&] {
+    std::array<uint8_t, 64> answer{};
+    uint32_t received = 0;
+    underWay = link.Transact(SettingsRead(0).bytes, answer, received);
+  });
+  while (keyboard.WriteCalls() == writesBefore) std::this_thread::yield();
+  link.Close();
+  request.join();
+  EXPECT_EQ(underWay, R::kSuccess);
+  EXPECT_TRUE(link.Closed());
+  keyboard.Requests();
+
+  const int32_t writesAtClose = keyboard.WriteCalls();
+  const std::vector<uint8_t> led = keyboard.Area(ZURAZID_AREA_LED_REPORT, 0, 2);
+  std::array<uint8_t, 64> answer{};
+  uint32_t received = 0;
+  EXPECT_EQ(link.Transact(SettingsRead(0).bytes, answer, received), R::kNoKeyboard);
+  EXPECT_NE(link.BeginGroup(), R::kSuccess);
+  EXPECT_EQ(link.EnterBootMode(), 0);
+  link.ToggleBank();
+  EXPECT_EQ(keyboard.WaitIdle(5000), 1);
+  EXPECT_EQ(keyboard.WriteCalls(), writesAtClose);
+  EXPECT_TRUE(keyboard.Requests().empty());
+  EXPECT_EQ(keyboard.Area(ZURAZID_AREA_LED_REPORT, 0, 2), led);
+}
+
 }  // namespace
 }  // namespace raderu::test
