@@ -193,6 +193,7 @@ class CRaderuDlg : public CBaseDialog,
   void RunApply() override;
   void RebuildProfileMenu() override;
   void RunOnKeyboardWorker(std::function<void()> work, std::function<void()> then) override;
+  bool ProgramEnding() override { return exitRequested_; }
   void HideMainWindow() override;
   bool WaitForInitDone(std::chrono::milliseconds limit) override;
   void SetTrayIcon(int picture) override;

@@ -71,6 +71,9 @@ void WindowSide::RunApply() {
 void WindowSide::RebuildProfileMenu() {
   Forward([](const Targets& t) { t.ui->RebuildProfileMenu(); });
 }
+bool WindowSide::ProgramEnding() {
+  return Forward(true, [](const Targets& t) { return t.ui->ProgramEnding(); });
+}
 void WindowSide::HideMainWindow() {
   Forward([](const Targets& t) { t.ui->HideMainWindow(); });
 }

@@ -35,6 +35,8 @@ class WindowSide final : public StoreUi,
   void SetModified(bool on) override;
   void RunApply() override;
   void RebuildProfileMenu() override;
+  // Unplugged: the window has gone with the program's end.
+  bool ProgramEnding() override;
   void HideMainWindow() override;
   bool WaitForInitDone(std::chrono::milliseconds limit) override;
   void SetTrayIcon(int picture) override;

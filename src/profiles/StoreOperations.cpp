@@ -42,6 +42,8 @@ bool SelectProfile(StoreContext& context, int profile) {
   if (answer == PromptAnswer::kClosed) return true;
   if (answer == PromptAnswer::kYes) {
     ui.RunApply();
+    // The end came while the changes were written: they are; the switch is not made.
+    if (ui.ProgramEnding()) return true;
   } else {
     ui.SetModified(false);
     RevertToWorkingFile(context);

@@ -44,6 +44,8 @@ class StoreUi {
     work();
     if (then) then();
   }
+  // The program's end has been asked for: nothing new is sent to the keyboard or asked.
+  virtual bool ProgramEnding() { return false; }
 
   // ---- Called on a presence thread: hand the work to the window's thread ----------------
 

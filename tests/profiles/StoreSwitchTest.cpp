@@ -140,6 +140,46 @@ TEST_F(StoreSwitch, ASwitchAskedForWhileTheQuestionIsShowingChangesNothing) {
   EXPECT_EQ(StateByte(10), 1) << "the answered switch wins";
 }
 
+// The program's end closes the question about unapplied changes: nothing is written,
+// reverted or switched. Coming while the "apply first" write runs, it lets that write finish
+// and stops the switch.
+TEST_F(StoreSwitch, TheProgramsEndStopsASwitch) {
+  Start();
+  const std::vector<uint8_t> mapBefore = KeyMapOf(1);
+  const std::string workingFile = ReadFile(WorkingFilePath());
+  for (const bool duringApply : {false, true}) {
+    SCOPED_TRACE(duringApply ? "during the apply" : "during the question");
+    WriteFile(WorkingFilePath(), workingFile);
+    ASSERT_TRUE(SetCurrentProfile(link, 1));
+    {
+      std::lock_guard lock(StoreLock());
+      ASSERT_EQ(LoadProfileFile(WorkingFilePath(), store), 1);
+      RecordOf(1, kA) = {2, 0, 0x030, 0, 0};
+    }
+    window.modified = true;
+    window.ending = false;
+    window.answer = duringApply ? PromptAnswer::kYes : PromptAnswer::kClosed;
+    window.whilePromptShown = [&] { window.ending = duringApply; };
+    keyboard.Requests();
+
+    EXPECT_EQ(SwitchProfile(context, 2), kSwitchDone);
+
+    EXPECT_EQ(StateByte(10), 1) << "not switched";
+    EXPECT_EQ(KeyMapOf(1) != mapBefore, duringApply) << "written only by the apply under way";
+    {
+      std::lock_guard lock(StoreLock());
+      EXPECT_EQ(RecordOf(1, kA).type, 2) << "the edit is kept";
+    }
+    const std::vector<int> commands = Commands();
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), 4), 0);
+    if (!duringApply) {
+      EXPECT_TRUE(window.modified);
+      EXPECT_EQ(std::count(commands.begin(), commands.end(), 1), 0) << "no group begun";
+    }
+    keyboard.WriteArea(ZURAZID_AREA_KEY_MAPS, 378, mapBefore.data(), 378);
+  }
+}
+
 // The caller (radeructl's "profile N") learns from the result whether the keyboard took it.
 TEST_F(StoreSwitch, AProfileTheKeyboardDidNotTakeIsReported) {
   Start();

@@ -78,6 +78,7 @@ class FakeWindow : public StoreUi, public UserPrompts, public MainWindowLink {
   std::atomic<bool> keyDialogOpen{false};
   std::atomic<bool> managerChanges{false};
   std::atomic<bool> initDone{true};
+  std::atomic<bool> ending{false};  // the program's end has been asked for
   PromptAnswer answer = PromptAnswer::kNo;
   std::function<void()> whilePromptShown;  // what the user does while a message box is up
 
@@ -105,6 +106,7 @@ class FakeWindow : public StoreUi, public UserPrompts, public MainWindowLink {
     ApplyChanges(*context);
   }
   void RebuildProfileMenu() override { ++menuRebuilds; }
+  bool ProgramEnding() override { return ending; }
   void HideMainWindow() override { ++hides; }
   bool WaitForInitDone(std::chrono::milliseconds) override { return initDone; }
   void SetTrayIcon(int picture) override { tray.Add(picture); }
