@@ -7,6 +7,10 @@ Usage: bench/app/exit_bench.py [BIN_DIR]      (BIN_DIR defaults to build/dev/bin
   its window) or hidden ("/Start"), ended by another start's "/kill" (also from a session
   without a display) or by SIGTERM: seconds from the request to the end of the process,
   median of 5;
+- display (under an X server with xdotool): the real `Raderu` with its window open and a
+  dialog, question, menu or file dialog opened by clicks at their layout rectangles, ended by
+  "/kill" or SIGTERM: seconds to the end of the process, and whether its log shows the end
+  once and no restore written;
 - window: the main window's exit table (app_ui_tests, StatesAndWays/ExitTest.*), the real
   window run modally with a dialog, a question, a menu or a keyboard write under way, ended
   by KILL, SIGTERM or the exit item: seconds from "exit requested" to "shutdown done" in its
@@ -14,6 +18,7 @@ Usage: bench/app/exit_bench.py [BIN_DIR]      (BIN_DIR defaults to build/dev/bin
 """
 import os
 import re
+import shutil
 import statistics
 import subprocess
 import sys
@@ -84,6 +89,77 @@ def process_table():
             print(f"  {state:7} {way:18} {statistics.median(times):.3f}  (max {max(times):.3f})")
 
 
+def layout_centre(key):
+    with open(os.path.join(BIN, "Skins", "Main.ini"), encoding="utf-8-sig") as ini:
+        for line in ini:
+            name, _, value = line.partition("=")
+            if name.strip() == key:
+                x, y, w, h = (int(v) for v in value.split(",")[:4])
+                return x + w // 2, y + h // 2
+    raise SystemExit(key + " has no layout record")
+
+
+def click(position, key):
+    x, y = layout_centre(key)
+    subprocess.run(["xdotool", "mousemove", str(position[0] + x), str(position[1] + y),
+                    "click", "1"], check=True)
+
+
+# Clicks that bring the open window into each state.
+DISPLAY_STATES = {
+    "menu": lambda at: click(at, "CONTROL_MENU"),
+    "question (Defaults)": lambda at: click(at, "FUNC_DEFAULT"),
+    "key dialog (G key)": lambda at: click(at, "FUNC_MACRO"),
+    "profile manager": lambda at: click(at, "FUNC_PROFILES"),
+    "file dialog (restore)": lambda at: (
+        click(at, "CONTROL_MENU"), time.sleep(0.5),
+        subprocess.run(["xdotool", "key", "Down", "Return"], check=True)),
+}
+
+
+def display_table():
+    if not os.environ.get("DISPLAY") or not shutil.which("xdotool"):
+        print("display: needs an X server and xdotool")
+        return
+    print("display (request to end of process, s)")
+    for state, enter in DISPLAY_STATES.items():
+        for way in ("/kill", "SIGTERM"):
+            with tempfile.TemporaryDirectory(prefix="raderu-exit-") as home:
+                env = environment(home)
+                env["QT_QPA_PLATFORM"] = "xcb"
+                process = subprocess.Popen([EXE], env=env, stderr=subprocess.PIPE, text=True)
+                wait_for(process, "PROF handled")
+                subprocess.run([EXE], env=env, check=True, stderr=subprocess.DEVNULL, timeout=30)
+                position = None
+                for line in process.stderr:
+                    match = re.search(r"OPEN handled; visible: true at (-?\d+) (-?\d+)", line)
+                    if match:
+                        position = (int(match.group(1)), int(match.group(2)))
+                        break
+                time.sleep(1.0)
+                enter(position)
+                time.sleep(1.0)  # the dialog is up (a benchmark may wait; the tests do not)
+                shown = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid",
+                                        str(process.pid)], stdout=subprocess.PIPE, text=True)
+                windows = len(shown.stdout.split())
+                began = time.monotonic()
+                if way == "SIGTERM":
+                    process.terminate()
+                else:
+                    subprocess.run([EXE, "/kill"], env=env, check=True,
+                                   stderr=subprocess.DEVNULL, timeout=30)
+                try:
+                    rest = process.communicate(timeout=30)[1]
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    print(f"  {state:22} {way:8} DID NOT END")
+                    continue
+                ended = time.monotonic() - began
+                once = rest.count("exit requested") == 1 and rest.count("shutdown done") == 1
+                print(f"  {state:22} {way:8} {ended:.3f}  exit code {process.returncode},"
+                      f" one end: {once}, windows shown before: {windows}")
+
+
 def window_table():
     tests = os.path.join(BIN, "app_ui_tests")
     env = dict(os.environ)
@@ -114,4 +190,5 @@ def window_table():
 
 if __name__ == "__main__":
     process_table()
+    display_table()
     window_table()
