@@ -115,6 +115,12 @@ bool KeyboardJobs::WaitUntilIdle(int limitMs) {
   return !Busy();
 }
 
+void KeyboardJobs::Refuse() {
+  stopped_ = true;
+  queue_.clear();
+  SetBusy();
+}
+
 void KeyboardJobs::Stop() {
   stopped_ = true;
   queue_.clear();

@@ -52,6 +52,9 @@ class KeyboardJobs : public QObject {
   // The job out finishes (its `then` still runs), every queued job and held input is dropped,
   // and nothing new is taken. Returns when the worker has ended.
   void Stop();
+  // The program's end was asked for: queued jobs and held input are dropped and nothing new is
+  // taken; the job out goes on (Stop waits for it).
+  void Refuse();
   // Far longer than three attempts of every packet of the longest write.
   static constexpr int kStopLimitMs = 60000;
   bool Stopped() const { return stopped_; }

@@ -357,8 +357,8 @@ class CRaderuDlg : public CBaseDialog,
   QTimer previewTimer_;       // 1052
   bool previewFirstTick_ = true;
   bool shutDown_ = false;
-  bool exitRequested_ = false;
-  QEventLoop* modalRun_ = nullptr;  // set while RunModal runs
+  std::atomic<bool> exitRequested_{false};  // read by the keyboard worker too
+  QEventLoop* modalRun_ = nullptr;          // set while RunModal runs
 
   PromptResponder promptResponder_;
 };

@@ -19,6 +19,8 @@ void CRaderuDlg::ExitCommand() {
   exitRequested_ = true;
   MarkProgramEndRequested();
   qCDebug(lcStart) << "exit requested";
+  // The group being written finishes; nothing queued or asked for from now on is written.
+  jobs_->Refuse();
   hide();
   // Nothing more is asked of a person: the tray menu goes with its icon, and every dialog,
   // message box, file dialog and menu open now returns to its caller as closed by the end.

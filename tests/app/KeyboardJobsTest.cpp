@@ -132,5 +132,27 @@ TEST_F(KeyboardJobsTest, StopFinishesTheJobOutAndDropsTheRest) {
   EXPECT_EQ(order, (std::vector<std::string>{"apply"}));
 }
 
+// The program's end refuses at once what is queued and what comes; the job out goes on.
+TEST_F(KeyboardJobsTest, RefuseDropsWhatWaitsButLetsTheJobOutFinish) {
+  std::promise<void> release;
+  auto gate = release.get_future().share();
+  std::atomic<int> worked{0};
+  jobs.Run(
+      KeyboardJob::kApply,
+      [&, gate] {
+        gate.wait();
+        return ++worked;
+      },
+      [&](int) { order.push_back("apply"); });
+  jobs.Run(KeyboardJob::kLighting, [&] { return ++worked; });
+  jobs.Refuse();
+  EXPECT_FALSE(jobs.Run(KeyboardJob::kLighting, [&] { return ++worked; }));
+  EXPECT_TRUE(jobs.Busy());  // the job out
+  release.set_value();
+  ASSERT_TRUE(jobs.WaitUntilIdle(kWaitMs));
+  EXPECT_EQ(worked, 1);
+  EXPECT_EQ(order, (std::vector<std::string>{"apply"}));
+}
+
 }  // namespace
 }  // namespace raderu

@@ -13,8 +13,11 @@
 #include "MainWindowFixture.h"
 #include "keys/KeyCatalogue.h"
 #include "keys/KeyMap.h"
+#include "lighting/LightingSettings.h"
+#include "lighting/ReportRatePanel.h"
 #include "platform/NamedEvents.h"
 #include "platform/Version.h"
+#include "profiles/ProfileBackup.h"
 #include "profiles/ProfileFile.h"
 #include "profiles/StoreLocks.h"
 #include "profiles/UserFolder.h"
@@ -155,6 +158,46 @@ TEST_F(RaderuDlgTest, TheWindowKeepsAnimatingAndIgnoresStoreInputDuringASlowWrit
   QTest::mouseClick(&Button(1058), Qt::LeftButton);
   std::lock_guard lock(StoreLock());
   EXPECT_EQ(session->Store().Block(0)[0].mark, 1u);
+}
+
+// The report-rate buttons are among the input ignored while Apply or a restore writes: their
+// click neither changes the rate shown nor puts a group inside the write's group.
+TEST_F(RaderuDlgTest, AReportRateClickDuringAWriteIsIgnoredAndEveryGroupStaysWhole) {
+  window->OpenCommand();
+  for (const bool restore : {false, true}) {
+    SCOPED_TRACE(restore ? "restore" : "Apply");
+    RemapAToB();
+    keyboard.Requests();
+    const uint8_t rateBefore = keyboard.Area(ZURAZID_AREA_SETTINGS, kReportRateByte, 1).at(0);
+    const int clicked = rateBefore == 0 ? 1 : 0;
+    // Every packet answered 40 ms late: the write is still under way at the click.
+    ASSERT_EQ(keyboard.InjectFault(ZURAZID_FAULT_LATE_ANSWER, 60, 40), 1);
+    if (restore) {
+      ASSERT_TRUE(window->RunKeyboardWrite(
+          [this] { return WriteRestoredProfiles(session->Context()); }, {}, KeyboardJob::kRestore));
+    } else {
+      window->ApplyCommand();
+    }
+    ASSERT_TRUE(window->Applying());
+    QTest::mouseClick(window->ReportRatePanel()->ReportButton(clicked), Qt::LeftButton);
+    EXPECT_FALSE(window->ReportRatePanel()->ReportButton(clicked)->Chosen());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->Applying(); }, 30000));
+    WaitForKeyboard();
+    EXPECT_EQ(keyboard.Area(ZURAZID_AREA_SETTINGS, kReportRateByte, 1).at(0), rateBefore);
+    bool open = false;
+    int groups = 0;
+    for (const Report& request : keyboard.Requests()) {
+      EXPECT_NE(request[3], 6) << "a settings write";
+      if (request[3] == 1) {
+        EXPECT_FALSE(open) << "a group inside a group";
+        open = true;
+        ++groups;
+      } else if (request[3] == 2) {
+        open = false;
+      }
+    }
+    EXPECT_EQ(groups, 1);
+  }
 }
 
 // The colour view's pictures are made when it is first shown; from then on a key shows the

@@ -673,6 +673,7 @@ TEST_F(LightingPanelTest, AnEffectOutsideTheTableSelectsNothingAndShowsNoControl
                                                              : " read in the key view"));
       ChooseEffect(1);
       if (Panel().IsLightingView() != readInLightingView) Button(1167).click();
+      WaitForKeyboard();
       ASSERT_EQ(Panel().IsLightingView(), readInLightingView);
       // The brightness changes with every read-back: its picture shows that the panel is
       // refreshed.
@@ -685,6 +686,7 @@ TEST_F(LightingPanelTest, AnEffectOutsideTheTableSelectsNothingAndShowsNoControl
       ASSERT_EQ(Model().State().effect, effect);
       ASSERT_GT(list->count(), 0);
       if (!readInLightingView) Button(1167).click();
+      WaitForKeyboard();
       ASSERT_TRUE(Panel().IsLightingView());
       keyboard.Requests();
       EXPECT_EQ(list->currentIndex(), -1);
@@ -693,6 +695,7 @@ TEST_F(LightingPanelTest, AnEffectOutsideTheTableSelectsNothingAndShowsNoControl
       // Out of the lighting view and back in: still nothing chosen, nothing written.
       Button(1167).click();
       Button(1167).click();
+      WaitForKeyboard();
       EXPECT_EQ(list->currentIndex(), -1);
       EXPECT_EQ(VisibleEffectControls(), std::vector<int>{});
       for (const std::string& request : Sent()) {
