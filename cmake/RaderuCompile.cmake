@@ -44,11 +44,17 @@ if(RADERU_FUZZ)
   add_link_options(${fuzz_sanitizers})
 endif()
 
-# raderu_add_test(NAME name SOURCES ... LIBS ... [ENV ...] [LABELS ...])
+# raderu_add_test(NAME name SOURCES ... LIBS ... [ENV ...] [LABELS ...] [X11])
 # One GoogleTest executable registered with CTest. Tests run from the bin folder so that
 # they find the device-service library, skins and language files the way the program does.
+# X11: a window test that needs an X server. It gets its main() from X11TestMain.cpp and the
+# label x11; where no X server answers, its tests skip and CTest counts it as skipped.
 function(raderu_add_test)
-  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
+  cmake_parse_arguments(T "X11" "NAME;TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
+  if(T_X11)
+    list(APPEND T_SOURCES ${PROJECT_SOURCE_DIR}/tests/support/X11TestMain.cpp)
+    list(APPEND T_LABELS x11)
+  endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   add_test(NAME ${T_NAME} COMMAND ${T_NAME} WORKING_DIRECTORY ${RADERU_BIN_DIR})
@@ -61,6 +67,9 @@ function(raderu_add_test)
   endif()
   if(T_LABELS)
     set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}")
+  endif()
+  if(T_X11)
+    set_tests_properties(${T_NAME} PROPERTIES SKIP_RETURN_CODE 77)
   endif()
 endfunction()
 

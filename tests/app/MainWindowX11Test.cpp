@@ -204,11 +204,3 @@ TEST_F(MainWindowX11Test, AProfileButtonAndRestoreDefaultsReachTheKeyboard) {
 
 }  // namespace
 }  // namespace raderu
-
-int main(int argc, char** argv) {
-  // Without an X server the test skips instead of failing to start.
-  if (qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

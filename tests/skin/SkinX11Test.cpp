@@ -3,7 +3,6 @@
 // RADERU_SCREENSHOT=<file.png> keeps a screenshot of the dialog for a look by eye.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -112,11 +111,3 @@ TEST(SkinOnX11, MaskCutsTheWindowAndControlsDrawFromTheirSurfaces) {
 
 }  // namespace
 }  // namespace raderu
-
-int main(int argc, char** argv) {
-  // Without an X server the test skips instead of failing to start.
-  if (qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
