@@ -18,6 +18,12 @@ CSkinColorBtn::CSkinColorBtn(QWidget* parent)
   connect(this, &QAbstractButton::clicked, this, &CSkinColorBtn::ShowPalette);
 }
 
+// An open pop-up (a child) ends while the button is still whole: its end resets the button,
+// which QWidget's own destructor, deleting the children later, no longer is.
+CSkinColorBtn::~CSkinColorBtn() {
+  delete popup_.data();
+}
+
 void CSkinColorBtn::SetColor(const QColor& color) {
   color_ = color;
   automatic_ = false;

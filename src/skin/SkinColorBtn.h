@@ -21,6 +21,7 @@ class CSkinColorBtn : public QAbstractButton {
 
  public:
   explicit CSkinColorBtn(QWidget* parent = nullptr);
+  ~CSkinColorBtn() override;
 
   void SetColor(const QColor& color);
   // Shows (and yields) the automatic colour.

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <memory>
 
 #include "SkinFixture.h"
 
@@ -67,6 +68,22 @@ TEST_F(SkinColorBtnTest, TheAutomaticEntryYieldsTheAutomaticColour) {
   ASSERT_EQ(picked.count(), 1);
   EXPECT_EQ(picked.at(0).at(0).value<QColor>(), QColor(255, 255, 255));
   EXPECT_TRUE(button.IsAutomatic());
+}
+
+// The pop-up is the button's child: a button destroyed with its palette open (its window
+// closing) ends the pop-up while it is still a whole colour button, whose state the pop-up's
+// end resets.
+TEST(SkinColorBtnLifetime, DestroyedWithItsPaletteOpenItEndsThePopUpFirst) {
+  auto button = std::make_unique<CSkinColorBtn>();
+  button->show();
+  button->ShowPalette();
+  ASSERT_NE(button->Popup(), nullptr);
+  QObject* owner = button.get();
+  bool ownerWasWhole = false;
+  QObject::connect(button->Popup(), &QObject::destroyed,
+                   [&] { ownerWasWhole = qobject_cast<CSkinColorBtn*>(owner) != nullptr; });
+  button.reset();
+  EXPECT_TRUE(ownerWasWhole);
 }
 
 TEST_F(SkinColorBtnTest, OtherAsksForAnyColour) {
