@@ -3,8 +3,9 @@
 # follow .clang-format):
 #   1. the program, tools and all tests (g++, warnings as errors), window tests offscreen
 #      and under Xvfb;
-#   2. the core tests again under AddressSanitizer + UndefinedBehaviorSanitizer;
-#   3. the core's threaded tests (label "threads") under ThreadSanitizer;
+#   2. every test again under AddressSanitizer + UndefinedBehaviorSanitizer, window tests
+#      offscreen; those that need an X server (label "x11") are left out;
+#   3. the threaded tests (label "threads": core and windows) under ThreadSanitizer;
 #   4. every libFuzzer target for a bounded time (FUZZ_SECONDS each, default 20);
 #   5. right after 1: the Debian package made from the ci build tree, checked and run
 #      unpacked from a temporary root.
