@@ -14,6 +14,11 @@ cd "$(dirname "$0")/.."
 
 scripts/deps.sh
 
+# A compiler cache where one is installed: a second run rebuilds only what changed.
+if command -v ccache >/dev/null 2>&1; then
+  export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
+fi
+
 # The sources follow .clang-format.
 scripts/check-format.sh
 

@@ -4,11 +4,13 @@
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QThread>
+#include <optional>
 #include <type_traits>
 
 #include "app/AppState.h"
 #include "app/RaderuDlg.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/WindowThreadCall.h"
 #include "profiles/CurrentProfile.h"
 #include "profiles/StoreLocks.h"
 #include "profiles/StoreOperations.h"
@@ -32,16 +34,8 @@ void CRaderuDlg::OnWindowThread(std::function<void()> work) {
 
 template <typename Call>
 auto CRaderuDlg::OnWindowThreadWait(Call call) {
-  using Result = decltype(call());
-  if (OnWindowThreadNow()) return call();
   // The keyboard worker asks, holding no lock the window's thread might take.
-  if constexpr (std::is_void_v<Result>) {
-    QMetaObject::invokeMethod(this, call, Qt::BlockingQueuedConnection);
-  } else {
-    Result result{};
-    QMetaObject::invokeMethod(this, call, Qt::BlockingQueuedConnection, &result);
-    return result;
-  }
+  return CallOnThreadOf(*this, std::move(call));
 }
 
 void CRaderuDlg::RefreshPanel() {
@@ -168,14 +162,14 @@ PromptAnswer CRaderuDlg::ShowPrompt(std::u16string_view text, std::u16string_vie
     }
     // A question waits for the answer; the window's thread never waits for such a thread
     // without its events running (Apply's thread, the notification threads at the end).
-    PromptAnswer answer = PromptAnswer::kNo;
-    QMetaObject::invokeMethod(
-        this,
-        [this, text = std::u16string(text), caption = std::u16string(caption), kind, topmost] {
-          return ShowPrompt(text, caption, kind, topmost);
-        },
-        Qt::BlockingQueuedConnection, &answer);
-    return answer;
+    // A window gone before it could ask answers as closed.
+    const std::optional<PromptAnswer> answer =
+        CallOnThreadOf(*this,
+                       [this, text = std::u16string(text), caption = std::u16string(caption), kind,
+                        topmost]() -> std::optional<PromptAnswer> {
+                         return ShowPrompt(text, caption, kind, topmost);
+                       });
+    return answer.value_or(PromptAnswer::kClosed);
   }
   // Once the end is asked for, nobody is asked anything more; a box open at that moment is
   // closed by the end, and its caller is told so.

@@ -1,17 +1,14 @@
 #include "lighting/LightingViewOnWindow.h"
 
-#include <QThread>
 #include <string>
+
+#include "platform/qt/WindowThreadCall.h"
 
 namespace raderu {
 
 template <typename Call>
 void LightingViewOnWindow::OnWindow(Call call) const {
-  if (QThread::currentThread() == context_.thread()) {
-    call();
-    return;
-  }
-  QMetaObject::invokeMethod(&context_, call, Qt::BlockingQueuedConnection);
+  CallOnThreadOf(context_, std::move(call));
 }
 
 void LightingViewOnWindow::SetKeyColourFrame(uint16_t controlId, uint32_t colour, bool on) {
