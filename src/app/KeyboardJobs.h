@@ -24,8 +24,9 @@ enum class KeyboardJob {
   kProfileSwitch,
   kReportRate,
   kAttachRefresh,
-  kProfileManager,
-  kBootMode,
+  // A window's other keyboard work: the profile manager's Apply, the boot-mode command, the
+  // test command.
+  kWindowRequest,
 };
 
 class KeyboardJobs : public QObject {

@@ -112,7 +112,7 @@ void CRaderuDlg::RebuildProfileMenu() {
 
 void CRaderuDlg::RunOnKeyboardWorker(std::function<void()> work, std::function<void()> then) {
   const bool queued = jobs_->Run(
-      KeyboardJob::kProfileManager,
+      KeyboardJob::kWindowRequest,
       [work] {
         work();
         return 0;

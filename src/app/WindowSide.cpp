@@ -71,6 +71,10 @@ void WindowSide::RunApply() {
 void WindowSide::RebuildProfileMenu() {
   Forward([](const Targets& t) { t.ui->RebuildProfileMenu(); });
 }
+// Unplugged, nothing more reaches the keyboard: the work is dropped.
+void WindowSide::RunOnKeyboardWorker(std::function<void()> work, std::function<void()> then) {
+  Forward([&](const Targets& t) { t.ui->RunOnKeyboardWorker(std::move(work), std::move(then)); });
+}
 bool WindowSide::ProgramEnding() {
   return Forward(true, [](const Targets& t) { return t.ui->ProgramEnding(); });
 }

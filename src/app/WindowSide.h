@@ -35,6 +35,7 @@ class WindowSide final : public StoreUi,
   void SetModified(bool on) override;
   void RunApply() override;
   void RebuildProfileMenu() override;
+  void RunOnKeyboardWorker(std::function<void()> work, std::function<void()> then) override;
   // Unplugged: the window has gone with the program's end.
   bool ProgramEnding() override;
   void HideMainWindow() override;

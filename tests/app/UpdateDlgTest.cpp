@@ -113,6 +113,8 @@ TEST_F(UpdateDlgTest, TheUpdaterStartsOnItsOwnAfterTheBootModePacketAndTheDialog
 
   prompts.clear();
   update->StartUpdate();
+  // The boot-mode packet goes on the keyboard worker, not on this thread.
+  EXPECT_TRUE(window->Jobs().Pending(KeyboardJob::kWindowRequest));
   WaitForKeyboard();
   EXPECT_TRUE(prompts.empty());
   EXPECT_FALSE(update->isVisible());

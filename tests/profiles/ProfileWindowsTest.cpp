@@ -196,6 +196,8 @@ TEST_F(ProfileWindowsTest, ApplyWithNoRowCheckedReloadsTheStoreWithoutSwitching)
   window->SetModified(true);
   keyboard.Requests();
   dialog.OnApply();
+  // The switch and the reload were handed to the keyboard worker, not done on this thread.
+  EXPECT_TRUE(window->Jobs().Pending(KeyboardJob::kWindowRequest));
   WaitForKeyboard();
   const std::vector<int> commands = Commands();
   EXPECT_EQ(std::count(commands.begin(), commands.end(), 4), 0) << "no state block written";
