@@ -15,6 +15,9 @@ if(RADERU_TSAN)
   endif()
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
+  # Every built program that runs (tests, the skin generator) runs with address
+  # randomisation off: see the script.
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/without-aslr.sh)
 endif()
 
 if(RADERU_FUZZ)
