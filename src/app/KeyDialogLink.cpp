@@ -44,7 +44,7 @@ void CKeyDialogLink::OnLanguage(int languageIndex) {
 
 int CKeyDialogLink::RecordIndexOfButton(int controlId) {
   const int gPosition = GPositionOfControl(controlId);
-  if (gPosition >= 0) return GKeyRecordIndex(gPosition, window_.CurrentBank());
+  if (gPosition >= 0) return GKeyRecordIndex(gPosition, session_.Link().CurrentBank());
   const PanelKeyButton* key = PanelKeyButtonOfControl(controlId);
   return key == nullptr ? -1 : CatalogueRow(key->keyId);
 }

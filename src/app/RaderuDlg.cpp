@@ -32,25 +32,27 @@ constexpr char kDefaultLink[] = "https://raderu.example.org/";
 CRaderuDlg::CRaderuDlg(AppSession& session)
     : CBaseDialog(kResourceId, nullptr, session.Paths().mainSkinFile, session.Paths().skinFolder),
       session_(session),
-      link_(this, [this](uint32_t m, uint32_t w, intptr_t l) { return Dispatch(m, w, l); }) {
+      link_(this, [this](uint32_t m, uint32_t w, intptr_t l) { return Dispatch(m, w, l); }),
+      keyPanelLink_(session, *this),
+      lightingPanelLink_(session, *this) {
   setAccessibleName(QStringLiteral("Raderu"));
   jobs_ = std::make_unique<KeyboardJobs>(session.Worker());
-  connect(jobs_.get(), &KeyboardJobs::BusyChanged, this, &CRaderuDlg::ShowKeyboardBusy);
+  busyView_ = std::make_unique<KeyboardBusyView>(*this, *jobs_);
   // A new main window is a running program (again, for tests that make one after another);
   // every end asked for from now on is this window's exit.
   ResetProgramEnd();
   SetProgramEndRoute([this] { ExitCommand(); });
-  progressTimer_.setInterval(50);
-  connect(&progressTimer_, &QTimer::timeout, this, &CRaderuDlg::OnProgressTick);
-  progressShowDelay_.setSingleShot(true);
-  progressShowDelay_.setInterval(100);
-  connect(&progressShowDelay_, &QTimer::timeout, this, [this] {
-    if (progress_) progress_->show();
-    progressTimer_.start();
-  });
   readBackTimer_.setSingleShot(true);
   connect(&readBackTimer_, &QTimer::timeout, this, &CRaderuDlg::OnLightingReadBack);
-  connect(&previewTimer_, &QTimer::timeout, this, &CRaderuDlg::OnPreviewTick);
+  preview_ = std::make_unique<PreviewClock>(
+      [this] { return isVisible() && !shutDown_ && lighting_ && lighting_->IsLightingView(); },
+      [this] {
+        // The preview draws from the lighting model, which a keyboard job may be changing:
+        // the animation stands still for the few milliseconds of a lighting write.
+        if (lighting_ && !jobs_->Busy()) lighting_->PreviewTick();
+      });
+  tray_ = std::make_unique<MainTray>(*this, session.Paths().skinFolder,
+                                     [this](int id) { OnCommand(id); });
   qApp->installEventFilter(this);
 }
 
@@ -78,7 +80,7 @@ bool CRaderuDlg::OnInitDialog() {
   // 2. The system menu's about item: a frameless window has no system menu here; the about
   //    box is in the tray menu (and in the menu button's popup without a tray).
   // 3. Icon and the window's entries in the application state.
-  setWindowIcon(TrayIconOf(0));
+  setWindowIcon(tray_->IconOf(0));
   initDone_ = false;
   AppState& state = TheAppState();
   state.mainWindow = &link_;
@@ -91,7 +93,7 @@ bool CRaderuDlg::OnInitDialog() {
   }
   // 5, 6. From here on the keyboard's notifications reach the store and this window. The
   //    first presence run goes with the library's count.
-  session_.BindWindow(*this, *this, link_, *this, this);
+  session_.BindWindow(*this, *this, link_, *this, nullptr);
   session_.Link().OpenUnits();
   const int count = session_.Link().KeyboardCount();
   // "/Start", or no keyboard at start: a keyboard seen later does not open the window.
@@ -200,15 +202,24 @@ void CRaderuDlg::PlaceControls() {
 // The key buttons first (the layer buttons' ApplyFlip reaches F1-F4 and D1-D6), then the
 // report-rate buttons with the lock indicators, then the lighting panel.
 void CRaderuDlg::PlacePanels() {
-  panel_ = std::make_unique<CKeyboardPanel>(*this, *this, SkinFile(),
+  panel_ = std::make_unique<CKeyboardPanel>(*this, keyPanelLink_, SkinFile(),
                                             KeyPanelPictures{pictures_.first, {}, {}});
   for (const auto& [id, button] : panel_->Controls()) AddControl(id, button);
   if (!lockLeds_) lockLeds_ = MakeDesktopLockLeds();  // the X server, else the kernel
   ratePanel_ = std::make_unique<CReportRatePanel>(*this, session_.LightingModel(), SkinFile(),
                                                   pictures_.first, lockLeds_.get());
-  ratePanel_->SetHost(this);
+  ratePanel_->SetHost(&lightingPanelLink_);
   for (const auto& [id, control] : ratePanel_->Controls()) AddControl(id, control);
   PlaceLightingPanel();
+}
+
+// After the key buttons and the report-rate buttons: the panel paints the first and shows
+// the second. From here on it is the lighting model's view and the window's lighting hook.
+void CRaderuDlg::PlaceLightingPanel() {
+  lightingPanel_ = std::make_unique<CLightingPanel>(
+      *this, lightingPanelLink_, session_.LightingModel(), SkinFile(), SkinFolder());
+  for (const auto& [id, control] : lightingPanel_->Controls()) AddControl(id, control);
+  SetLightingHook(lightingPanel_.get());
 }
 
 void CRaderuDlg::PlaceProgressPicture() {
@@ -218,7 +229,7 @@ void CRaderuDlg::PlaceProgressPicture() {
   label->setAccessibleName(QStringLiteral("Progress"));
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   label->hide();
-  progress_ = label;
+  busyView_->SetPicture(label, &pictures_.progress);
 }
 
 }  // namespace raderu

@@ -5,9 +5,8 @@
 // and of later instances, and shuts down in order.
 //
 // Files: RaderuDlg.cpp (construction and start), RaderuDlgMessages.cpp (private messages,
-// timers, key filter), RaderuDlgCommands.cpp (commands), RaderuDlgTray.cpp (tray icon and
-// menus), RaderuDlgApply.cpp (Apply with progress), RaderuDlgCore.cpp (what the core asks
-// of the window), RaderuDlgShutdown.cpp (exit).
+// timers, key filter), RaderuDlgCommands.cpp (commands), RaderuDlgApply.cpp (Apply with progress),
+// RaderuDlgCore.cpp (what the core asks of the window), RaderuDlgShutdown.cpp (exit).
 #include <QPixmap>
 #include <QPointer>
 #include <QTimer>
@@ -23,9 +22,14 @@
 
 #include "app/AboutDlg.h"
 #include "app/AppSession.h"
+#include "app/KeyboardBusyView.h"
 #include "app/KeyboardJobs.h"
+#include "app/MainIds.h"
+#include "app/MainPanelLinks.h"
 #include "app/MainPictures.h"
+#include "app/MainTray.h"
 #include "app/MainWindowSeams.h"
+#include "app/PreviewClock.h"
 #include "device/DeviceNotifications.h"
 #include "keys/KeyPanelHost.h"
 #include "keys/KeyboardPanel.h"
@@ -50,40 +54,6 @@ class QSystemTrayIcon;
 
 namespace raderu {
 
-// Control ids of the main window that this window handles itself.
-namespace main_id {
-constexpr int kOk = 1;
-constexpr int kCancel = 2;
-constexpr int kAbout = 16;  // system menu item
-constexpr int kProfileManager = 1005;
-constexpr int kApply = 1006;
-constexpr int kMacro = 1007;
-constexpr int kTest = 1008;
-constexpr int kProfileMenu = 1009;
-constexpr int kLink = 1121;
-constexpr int kHelp = 1122;
-constexpr int kMinimise = 1123;
-constexpr int kClose = 1124;
-constexpr int kFlipIndicator = 1129;
-constexpr int kFlipDown = 1130;
-constexpr int kFlipUp = 1131;
-constexpr int kProfile1 = 1135;  // 1135-1137: profiles 0-2
-constexpr int kDefaults = 1138;
-constexpr int kMenu = 1139;
-constexpr int kSwitch = 1144;
-constexpr int kEffectList = 1146;
-constexpr int kProgress = 1177;
-constexpr int kTrayOpen = 32771;
-constexpr int kTrayAbout = 32773;
-constexpr int kTrayExit = 32774;
-constexpr int kMenuRestore = 32776;
-constexpr int kMenuBackup = 32777;
-constexpr int kExit = 32779;
-constexpr int kFirmwareUpdate = 32780;
-constexpr int kProfileItemFirst = 9000;  // 9000-9200: SwitchProfile(id - 9001)
-constexpr int kProfileItemLast = 9200;
-}  // namespace main_id
-
 // Timer ids of the main window.
 namespace main_timer {
 constexpr int kProgress = 1050;
@@ -91,16 +61,10 @@ constexpr int kLightingReadBack = 1051;
 constexpr int kPreview = 1052;
 }  // namespace main_timer
 
-// Tray pictures.
-inline constexpr int kTrayPictureActivity = 142;
-
 class CRaderuDlg : public CBaseDialog,
                    public StoreUi,
                    public DeviceNotificationSink,
-                   public UserPrompts,
-                   public KeyPanelHost,
-                   public LightingView,
-                   public LightingPanelHost {
+                   public UserPrompts {
   Q_OBJECT
 
  public:
@@ -164,15 +128,15 @@ class CRaderuDlg : public CBaseDialog,
   // ---- State the tests and the panels read -------------------------------------------------
   bool InitDone() const { return initDone_.load(); }
   bool Applying() const { return applying_; }
-  int TrayPicture() const { return trayPicture_; }
+  int TrayPicture() const { return tray_->Picture(); }
   // The last tray pictures shown (at most 8), in order.
-  const std::vector<int>& TrayPictures() const { return trayPictures_; }
+  const std::vector<int>& TrayPictures() const { return tray_->Pictures(); }
   // Progress pictures drawn since the start (advances only while the window's thread runs).
-  int ProgressFramesShown() const { return progressFramesShown_; }
-  bool PreviewTimerActive() const { return previewTimer_.isActive(); }
+  int ProgressFramesShown() const { return busyView_->FramesShown(); }
+  bool PreviewTimerActive() const { return preview_->Active(); }
   int FlipSetting() const;
   CAboutDlg* AboutBox() const { return about_; }
-  QMenu* TrayMenu() const { return trayMenu_; }
+  QMenu* TrayMenu() const { return tray_->Menu(); }
   // Menu 144 as the menu button pops it up (built anew each time).
   std::unique_ptr<QMenu> BuildMainMenu();
   const MainPictures& Pictures() const { return pictures_; }
@@ -210,29 +174,13 @@ class CRaderuDlg : public CBaseDialog,
   using PromptResponder = std::function<PromptAnswer(const std::u16string& text, PromptKind)>;
   void SetPromptResponder(PromptResponder responder) { promptResponder_ = std::move(responder); }
 
-  // ---- KeyPanelHost ---------------------------------------------------------------------------
-  ProfileStore& Store() override { return session_.Store(); }
-  std::recursive_mutex& StoreMutex() override;
-  int CurrentProfile() override;
-  int CurrentBank() override { return session_.Link().CurrentBank(); }
-  bool IsLightingView() override;
-  bool ColourView() override;
-  void OpenForKey(int controlId) override;
-  void PaintKey(int controlId) override;
-  UserPrompts& Prompts() override { return *this; }
-
-  // ---- LightingView: until the lighting panel takes it over; LightingPanelHost -----------
-  // (RaderuDlgLighting.cpp)
-  void ClearKeyLooks() override;
-  CPngButton* KeyButton(int controlId) override;
-  void ShowKeyAssignments() override;
-  void ShowReportRate() override;
-  int KeyboardProfile() override;
-  int SelectKeyboardProfile(int profile) override;
-  void LightingViewChanged() override;
-  bool KeyboardBusy() override { return applying_; }
-  void RunKeyboardJob(std::function<int()> work, std::function<void(int)> then) override;
-  bool HoldWhileWriting(std::function<void()> input) override;
+  // ---- What the panels reach through their links (MainPanelLinks.h) ------------------------
+  // The lighting panel's hook while it exists.
+  LightingHook* LightingPanelHook() const { return lighting_; }
+  // The key setting dialog for the key of this button, unless a write is under way.
+  void OpenKeyDialog(int controlId);
+  // The effect preview's clock follows the window's visibility and the lighting view.
+  void UpdatePreviewTimer();
 
  signals:
   // The keyboard write of Apply has ended (on the window's thread).
@@ -267,10 +215,7 @@ class CRaderuDlg : public CBaseDialog,
   void OnDetach();
   void ShowGKeyMarks();
   void OnLanguage(int languageIndex);
-  void OnProgressTick();
   void OnLightingReadBack();
-  void OnPreviewTick();
-  void UpdatePreviewTimer();
   bool FilterKey(QObject* watched, QKeyEvent* event);
   bool IsStoreInput(QObject* watched) const;
 
@@ -285,19 +230,8 @@ class CRaderuDlg : public CBaseDialog,
   void PopupMainMenu();
   bool StoreInputAllowed() const { return !applying_; }
 
-  // Tray (RaderuDlgTray.cpp).
-  void CreateTrayIcon();
-  // The tray menu's items (open, about, exit) with their language texts, added to `menu`.
-  void AddTrayItems(QMenu& menu);
-  void ShowTrayPicture(int picture);
-  void SetTrayPictureOnWindowThread(bool activity, int picture);
-  QIcon TrayIconOf(int picture) const;
-
   // Apply (RaderuDlgApply.cpp).
-  void StartProgress();
-  void StopProgress();
   void FinishApply(bool succeeded);
-  void ShowKeyboardBusy(bool busy);
   void StopKeyboardWork();
 
   // Shutdown (RaderuDlgShutdown.cpp).
@@ -321,6 +255,8 @@ class CRaderuDlg : public CBaseDialog,
   bool colourPicturesLoaded_ = false;
   int shownProfile_ = -1;  // the profile whose button shows its chosen look
   std::unique_ptr<LockLedSource> lockLeds_;
+  KeyPanelLink keyPanelLink_;
+  LightingPanelLink lightingPanelLink_;
   std::unique_ptr<CKeyboardPanel> panel_;
   std::unique_ptr<CReportRatePanel> ratePanel_;
   std::unique_ptr<CLightingPanel> lightingPanel_;
@@ -333,29 +269,20 @@ class CRaderuDlg : public CBaseDialog,
   FirmwareUpdateRoute* firmwareUpdate_ = nullptr;
 
   QPointer<CAboutDlg> about_;
-  QPointer<QLabel> progress_;
-  QSystemTrayIcon* trayIcon_ = nullptr;
-  QMenu* trayMenu_ = nullptr;
+  std::unique_ptr<MainTray> tray_;
 
   std::atomic<bool> initDone_{false};
   std::mutex initDoneMutex_;
   std::condition_variable initDoneChanged_;
   std::atomic<bool> modified_{false};
   std::optional<bool> trayAvailable_;
-  int trayPicture_ = 0;  // none shown yet
-  int rememberedTrayPicture_ = kTrayPictureNoKeyboard;
-  std::vector<int> trayPictures_;
 
   // Apply.
   bool applying_ = false;  // an Apply or a restore is queued or being written
   std::unique_ptr<KeyboardJobs> jobs_;
-  int progressFrame_ = 0;
-  int progressFramesShown_ = 0;
-  QTimer progressTimer_;      // 1050
-  QTimer progressShowDelay_;  // the progress pictures appear 100 ms after Apply starts
-  QTimer readBackTimer_;      // 1051
-  QTimer previewTimer_;       // 1052
-  bool previewFirstTick_ = true;
+  std::unique_ptr<KeyboardBusyView> busyView_;  // goes before the jobs it follows
+  QTimer readBackTimer_;                        // 1051
+  std::unique_ptr<PreviewClock> preview_;       // 1052
   bool shutDown_ = false;
   std::atomic<bool> exitRequested_{false};  // read by the keyboard worker too
   QEventLoop* modalRun_ = nullptr;          // set while RunModal runs

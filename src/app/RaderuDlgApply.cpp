@@ -39,50 +39,11 @@ void CRaderuDlg::FinishApply(bool succeeded) {
   emit ApplyFinished(succeeded);
 }
 
-// While the keyboard worker has jobs the window shows it: the progress pictures (from 100 ms
-// on, so a quick lighting write does not flash them) and a busy cursor.
-void CRaderuDlg::ShowKeyboardBusy(bool busy) {
-  if (busy) {
-    StartProgress();
-    setCursor(Qt::BusyCursor);
-  } else {
-    StopProgress();
-    unsetCursor();
-  }
-}
-
-// The progress pictures appear 100 ms after the start, one frame every 50 ms (timer 1050).
-void CRaderuDlg::StartProgress() {
-  if (progressShowDelay_.isActive() || progressTimer_.isActive()) return;
-  progressFrame_ = 0;
-  progressShowDelay_.start();
-}
-
-// ... and go 100 ms after the end.
-void CRaderuDlg::StopProgress() {
-  QTimer::singleShot(100, this, [this] {
-    if (jobs_->Busy()) return;  // new work has started meanwhile
-    progressShowDelay_.stop();
-    progressTimer_.stop();
-    if (progress_) progress_->hide();
-  });
-}
-
 // The group being written finishes, nothing queued is written, nothing new is taken: from
 // here on nothing of this window reaches the keyboard.
 void CRaderuDlg::StopKeyboardWork() {
   jobs_->Stop();
   applying_ = false;
-}
-
-// ---- LightingPanelHost: the keyboard worker --------------------------------------------------
-
-void CRaderuDlg::RunKeyboardJob(std::function<int()> work, std::function<void(int)> then) {
-  jobs_->Run(KeyboardJob::kLighting, std::move(work), std::move(then));
-}
-
-bool CRaderuDlg::HoldWhileWriting(std::function<void()> input) {
-  return jobs_->Hold(std::move(input));
 }
 
 }  // namespace raderu

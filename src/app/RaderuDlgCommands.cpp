@@ -224,9 +224,9 @@ std::unique_ptr<QMenu> CRaderuDlg::BuildMainMenu() {
   update->setEnabled(firmwareUpdate_ != nullptr && StoreInputAllowed());
   connect(update, &QAction::triggered, this, [this] { OnCommand(main_id::kFirmwareUpdate); });
   // Without a notification area the tray menu's items are here.
-  if (trayIcon_ == nullptr) {
+  if (!tray_->HasIcon()) {
     menu->addSeparator();
-    AddTrayItems(*menu);
+    tray_->AddItems(*menu);
   }
   return menu;
 }

@@ -1,6 +1,6 @@
 // CRaderuDlg: what the core asks of the main window (StoreUi, DeviceNotificationSink,
-// UserPrompts, KeyPanelHost). Calls from other threads are handed to the window's thread:
-// posted where no answer is needed, a bounded wait where one is.
+// UserPrompts) and what the panels ask of it. Calls from other threads are handed to the window's
+// thread: posted where no answer is needed, a bounded wait where one is.
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QThread>
@@ -132,7 +132,19 @@ bool CRaderuDlg::WaitForInitDone(std::chrono::milliseconds limit) {
   return initDoneChanged_.wait_for(lock, limit, [this] { return initDone_.load(); });
 }
 
+void CRaderuDlg::SetTrayIcon(int picture) {
+  OnWindowThread([this, picture] {
+    if (!shutDown_) tray_->SetPicture(false, picture);
+  });
+}
+
 // ---- DeviceNotificationSink ---------------------------------------------------------------
+
+void CRaderuDlg::SetTrayIcon(bool activity, int picture) {
+  OnWindowThread([this, activity, picture] {
+    if (!shutDown_) tray_->SetPicture(activity, picture);
+  });
+}
 
 void CRaderuDlg::StartLightingReadBack() {
   OnWindowThread([this] {
@@ -194,35 +206,11 @@ PromptAnswer CRaderuDlg::ShowPrompt(std::u16string_view text, std::u16string_vie
   return yes ? PromptAnswer::kYes : PromptAnswer::kNo;
 }
 
-// ---- KeyPanelHost ------------------------------------------------------------------------------
+// ---- The panels ---------------------------------------------------------------------------------
 
-std::recursive_mutex& CRaderuDlg::StoreMutex() {
-  return StoreLock();
-}
-
-int CRaderuDlg::CurrentProfile() {
-  return session_.Link().Values().currentProfile.load();
-}
-
-bool CRaderuDlg::IsLightingView() {
-  return lighting_ != nullptr && lighting_->IsLightingView();
-}
-
-bool CRaderuDlg::ColourView() {
-  return TheAppState().colourView.load();
-}
-
-void CRaderuDlg::OpenForKey(int controlId) {
+void CRaderuDlg::OpenKeyDialog(int controlId) {
   // The key setting dialog plugs in through SetKeyDialogRoute.
   if (keyDialog_ != nullptr && StoreInputAllowed()) keyDialog_->OpenForKey(controlId);
-}
-
-void CRaderuDlg::PaintKey(int controlId) {
-  if (lighting_ != nullptr) lighting_->PaintKey(controlId);
-}
-
-void CRaderuDlg::ClearKeyLooks() {
-  if (panel_) panel_->ClearKeyLooks();
 }
 
 }  // namespace raderu

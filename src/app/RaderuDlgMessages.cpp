@@ -56,9 +56,8 @@ intptr_t CRaderuDlg::Dispatch(uint32_t message, uint32_t wParam, intptr_t lParam
 }
 
 void CRaderuDlg::OnInit() {
-  CreateTrayIcon();
-  ShowTrayPicture(kTrayPictureNoKeyboard);
-  rememberedTrayPicture_ = kTrayPictureNoKeyboard;
+  tray_->Create(trayAvailable_.value_or(QSystemTrayIcon::isSystemTrayAvailable()));
+  tray_->ShowNoKeyboard();
   RebuildProfileMenu();
   {
     std::lock_guard lock(initDoneMutex_);
@@ -70,7 +69,7 @@ void CRaderuDlg::OnInit() {
   // opens now, with or without a keyboard (the first attach may still be under way). A
   // "/Start" start (the session's autostart) stays hidden; starting the program from the menu
   // then opens it through the running instance.
-  if (trayIcon_ == nullptr && !TheAppState().startedHidden) ShowWindow();
+  if (!tray_->HasIcon() && !TheAppState().startedHidden) ShowWindow();
   qCDebug(lcStart) << "INIT handled";
 }
 
@@ -163,13 +162,6 @@ void CRaderuDlg::OnLanguage(int languageIndex) {
   }
 }
 
-void CRaderuDlg::OnProgressTick() {
-  const QPixmap& frame = pictures_.progress[static_cast<size_t>(progressFrame_)];
-  if (progress_ && !frame.isNull()) progress_->setPixmap(frame);
-  ++progressFramesShown_;
-  progressFrame_ = (progressFrame_ + 1) % static_cast<int>(pictures_.progress.size());
-}
-
 // On the keyboard worker, behind whatever it writes now (Apply's group never encloses the
 // read-back's).
 void CRaderuDlg::OnLightingReadBack() {
@@ -186,29 +178,9 @@ void CRaderuDlg::OnLightingReadBack() {
       });
 }
 
-void CRaderuDlg::OnPreviewTick() {
-  // The preview draws from the lighting model, which a keyboard job may be changing: the
-  // animation stands still for the few milliseconds of a lighting write.
-  if (lighting_ && !jobs_->Busy()) lighting_->PreviewTick();
-  // 100 ms before the first tick, 50 ms between the others.
-  if (previewFirstTick_) {
-    previewFirstTick_ = false;
-    previewTimer_.setInterval(50);
-  }
-  UpdatePreviewTimer();
-}
-
-// The preview animates key buttons nobody sees while the window is hidden or in the key
-// view: then the timer stands still, so the idle program is never woken. It restarts with
-// the 100 ms first tick.
+// Only while it can be seen: see PreviewClock.
 void CRaderuDlg::UpdatePreviewTimer() {
-  const bool wanted = isVisible() && !shutDown_ && lighting_ && lighting_->IsLightingView();
-  if (wanted && !previewTimer_.isActive()) {
-    previewFirstTick_ = true;
-    previewTimer_.start(100);
-  } else if (!wanted && previewTimer_.isActive()) {
-    previewTimer_.stop();
-  }
+  preview_->Update();
 }
 
 bool CRaderuDlg::eventFilter(QObject* watched, QEvent* event) {

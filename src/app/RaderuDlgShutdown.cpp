@@ -1,6 +1,5 @@
 // CRaderuDlg: the end of the program.
 #include <QEventLoop>
-#include <QSystemTrayIcon>
 #include <QTimer>
 #include <future>
 
@@ -24,7 +23,7 @@ void CRaderuDlg::ExitCommand() {
   hide();
   // Nothing more is asked of a person: the tray menu goes with its icon, and every dialog,
   // message box, file dialog and menu open now returns to its caller as closed by the end.
-  if (trayIcon_ != nullptr) trayIcon_->hide();
+  tray_->End();
   CloseSubDialogs();
   CloseModalWindows(this);
   if (modalRun_ != nullptr) {
@@ -72,11 +71,11 @@ void CRaderuDlg::Shutdown() {
   // queued is written.
   StopKeyboardWork();
   shutDown_ = true;
-  previewTimer_.stop();
+  preview_->Stop();
   readBackTimer_.stop();
-  progressTimer_.stop();
+  busyView_->Stop();
   namedEvents_.Close();
-  if (trayIcon_ != nullptr) trayIcon_->hide();
+  tray_->End();
   SetModified(false);
   {
     std::lock_guard lock(StoreLock());

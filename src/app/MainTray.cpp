@@ -1,0 +1,103 @@
+#include "app/MainTray.h"
+
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QWidget>
+
+#include "app/MainIds.h"
+#include "device/DeviceNotifications.h"
+#include "platform/qt/QtText.h"
+#include "profiles/LangText.h"
+#include "profiles/StoreUi.h"
+
+namespace raderu {
+
+MainTray::MainTray(QWidget& owner, std::filesystem::path skinFolder, Command command)
+    : owner_(owner),
+      skinFolder_(std::move(skinFolder)),
+      command_(std::move(command)),
+      remembered_(kTrayPictureNoKeyboard) {}
+
+QIcon MainTray::IconOf(int picture) const {
+  const char* file = "app_icon.png";
+  switch (picture) {
+    case kTrayPictureNoKeyboard:
+      file = "tray_nokeyboard.png";
+      break;
+    case kTrayPictureKeyboard:
+      file = "tray_keyboard.png";
+      break;
+    case kTrayPictureActivity:
+      file = "tray_activity.png";
+      break;
+    default:
+      break;
+  }
+  return QIcon(QString::fromStdString((skinFolder_ / file).string()));
+}
+
+void MainTray::AddItems(QMenu& menu) {
+  const struct {
+    int id;
+    const char* key;
+  } items[] = {{main_id::kTrayOpen, "MENU_11"},
+               {main_id::kTrayAbout, "MENU_22"},
+               {main_id::kTrayExit, "MENU_33"}};
+  for (const auto& item : items) {
+    QAction* action = menu.addAction(ToQString(LangText(item.key)));
+    action->setData(item.id);
+    connect(action, &QAction::triggered, this, [this, id = item.id] { command_(id); });
+  }
+}
+
+void MainTray::Create(bool available) {
+  if (!available || icon_ != nullptr) return;
+  menu_ = new QMenu(&owner_);
+  AddItems(*menu_);
+  menu_->setDefaultAction(menu_->actions().front());
+  icon_ = new QSystemTrayIcon(&owner_);
+  icon_->setToolTip(ToQString(LangText("KEYBOARD_TRAY_DESC")));
+  icon_->setContextMenu(menu_);
+  connect(icon_, &QSystemTrayIcon::activated, this,
+          [this](QSystemTrayIcon::ActivationReason reason) {
+            if (reason == QSystemTrayIcon::DoubleClick) command_(main_id::kTrayOpen);
+          });
+}
+
+void MainTray::ShowNoKeyboard() {
+  Show(kTrayPictureNoKeyboard);
+  remembered_ = kTrayPictureNoKeyboard;
+}
+
+void MainTray::SetPicture(bool activity, int picture) {
+  if (ended_) return;
+  if (activity) {
+    Show(kTrayPictureActivity);
+  } else if (picture != kTrayPictureNone) {
+    remembered_ = picture;
+    Show(picture);
+  } else {
+    Show(remembered_);
+  }
+}
+
+void MainTray::End() {
+  ended_ = true;
+  if (icon_ != nullptr) icon_->hide();
+}
+
+void MainTray::Show(int picture) {
+  if (picture == picture_) return;  // changed only when it differs
+  picture_ = picture;
+  // The tests' record of the last pictures: a bounded one, so that a long session's activity
+  // reports do not make it grow.
+  constexpr size_t kPicturesKept = 8;
+  if (pictures_.size() >= kPicturesKept) pictures_.erase(pictures_.begin());
+  pictures_.push_back(picture);
+  if (icon_ != nullptr) {
+    icon_->setIcon(IconOf(picture));
+    if (!icon_->isVisible()) icon_->show();
+  }
+}
+
+}  // namespace raderu
