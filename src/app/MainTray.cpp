@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "app/MainIds.h"
+#include "app/StartLog.h"
 #include "device/DeviceNotifications.h"
 #include "platform/qt/QtText.h"
 #include "profiles/LangText.h"
@@ -50,8 +51,24 @@ void MainTray::AddItems(QMenu& menu) {
   }
 }
 
-void MainTray::Create(bool available) {
-  if (!available || icon_ != nullptr) return;
+void MainTray::Start(std::optional<bool> available) {
+  if (available.has_value()) {
+    if (*available) MakeIcon();
+    return;
+  }
+  if (watch_.Available()) {
+    MakeIcon();
+    return;
+  }
+  // A panel started after the program gets the icon, with the picture it would have had.
+  connect(&watch_, &TrayWatch::Appeared, this, [this] {
+    if (!ended_) MakeIcon();
+  });
+  watch_.Watch();
+}
+
+void MainTray::MakeIcon() {
+  if (icon_ != nullptr) return;
   menu_ = new QMenu(&owner_);
   AddItems(*menu_);
   menu_->setDefaultAction(menu_->actions().front());
@@ -60,8 +77,15 @@ void MainTray::Create(bool available) {
   icon_->setContextMenu(menu_);
   connect(icon_, &QSystemTrayIcon::activated, this,
           [this](QSystemTrayIcon::ActivationReason reason) {
-            if (reason == QSystemTrayIcon::DoubleClick) command_(main_id::kTrayOpen);
+            qCDebug(lcStart) << "tray icon activated:" << reason;
+            if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) {
+              command_(main_id::kTrayOpen);
+            }
           });
+  if (picture_ != 0) {
+    icon_->setIcon(IconOf(picture_));
+    icon_->show();
+  }
 }
 
 void MainTray::ShowNoKeyboard() {

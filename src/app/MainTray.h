@@ -1,12 +1,16 @@
 #pragma once
 // The program's icon in the notification area: its pictures (no keyboard, keyboard,
-// activity), its menu (open, about, exit) and the double click that opens the window. The
+// activity), its menu (open, about, exit), and the click (StatusNotifierItem panels' primary
+// action, a single click on XEmbed trays) or double click that opens the window. The
 // main window owns it and hands its commands back by id. Window's thread only.
 #include <QIcon>
 #include <QObject>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <vector>
+
+#include "app/TrayWatch.h"
 
 class QMenu;
 class QSystemTrayIcon;
@@ -26,8 +30,9 @@ class MainTray : public QObject {
   // of the double click (kTrayOpen).
   MainTray(QWidget& owner, std::filesystem::path skinFolder, Command command);
 
-  // The icon and its menu, where the desktop has a notification area (`available`).
-  void Create(bool available);
+  // The icon and its menu: at once where the desktop has a notification area, else as soon
+  // as one appears. `available` set (tests) decides instead of the desktop, once.
+  void Start(std::optional<bool> available);
   bool HasIcon() const { return icon_ != nullptr; }
   // The first picture of a run: no keyboard, remembered as the presence picture.
   void ShowNoKeyboard();
@@ -49,10 +54,12 @@ class MainTray : public QObject {
 
  private:
   void Show(int picture);
+  void MakeIcon();
 
   QWidget& owner_;
   std::filesystem::path skinFolder_;
   Command command_;
+  TrayWatch watch_;
   QSystemTrayIcon* icon_ = nullptr;
   QMenu* menu_ = nullptr;
   bool ended_ = false;

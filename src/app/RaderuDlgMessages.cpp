@@ -56,7 +56,7 @@ intptr_t CRaderuDlg::Dispatch(uint32_t message, uint32_t wParam, intptr_t lParam
 }
 
 void CRaderuDlg::OnInit() {
-  tray_->Create(trayAvailable_.value_or(QSystemTrayIcon::isSystemTrayAvailable()));
+  tray_->Start(trayAvailable_);
   tray_->ShowNoKeyboard();
   RebuildProfileMenu();
   {
