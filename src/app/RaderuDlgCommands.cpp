@@ -9,6 +9,7 @@
 #include "app/AppState.h"
 #include "app/RaderuDlg.h"
 #include "app/StartLog.h"
+#include "platform/TextFormat.h"
 #include "platform/qt/QtSettingsKey.h"
 #include "platform/qt/QtText.h"
 #include "profiles/CurrentProfile.h"
@@ -129,7 +130,13 @@ void CRaderuDlg::ShowAboutBox() {
 
 void CRaderuDlg::OpenHelp() {
   const std::filesystem::path page = session_.Paths().helpFolder / "index.html";
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(page.string())));
+  if (QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(page.string())))) {
+    return;
+  }
+  // No program opens the page (no xdg-open, no browser): the user is told where it is.
+  const std::u16string file = page.u16string();
+  ShowPrompt(FormatText(LangText("MAIN_HELP_NOT_OPENED"), {std::u16string_view(file)}), u"",
+             PromptKind::kOk, false);
 }
 
 void CRaderuDlg::OpenLink() {

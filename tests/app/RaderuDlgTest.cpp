@@ -117,6 +117,17 @@ TEST_F(RaderuDlgTest, TooLittleMacroSpaceIsToldWithoutStoppingTheWrite) {
   EXPECT_TRUE(keyboard.Requests().empty());  // nothing written
 }
 
+// Where no program opens the help page (no xdg-open, no browser; the offscreen platform opens
+// nothing either) the user is told where the page is, instead of nothing on screen.
+TEST_F(RaderuDlgTest, HelpThatNoProgramOpensNamesThePage) {
+  prompts.clear();
+  window->OnCommand(main_id::kHelp);
+  ASSERT_EQ(prompts.size(), 1u);
+  const std::u16string page = (session->Paths().helpFolder / "index.html").u16string();
+  EXPECT_NE(prompts[0].find(page), std::u16string::npos);
+  EXPECT_NE(prompts[0], LangText("MAIN_HELP_NOT_OPENED")) << "the page is named in the text";
+}
+
 TEST_F(RaderuDlgTest, TheWindowKeepsAnimatingAndIgnoresStoreInputDuringASlowWrite) {
   window->OpenCommand();
   RemapAToB();
