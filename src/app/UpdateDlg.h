@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/MainWindowSeams.h"
+#include "profiles/ProfileBackup.h"
 #include "skin/BaseDialog.h"
 
 namespace raderu {
@@ -24,12 +25,11 @@ constexpr int kChoose = 1181;
 constexpr int kBackup = 1182;
 }  // namespace update_id
 
-// The dialog's five messages, the same in every language.
+// The dialog's messages, the same in every language (with the backup's two, kBackupDoneText
+// and kBackupFailedText of profiles/ProfileBackup.h).
 inline constexpr char16_t kNoUpdaterText[] = u"请选择正确的更新文件! ";
 inline constexpr char16_t kNoBootModeText[] = u"无法进入Boot模式! ";
 inline constexpr char16_t kUpdaterFailedText[] = u"无法执行更新文件! ";
-inline constexpr char16_t kBackupDoneText[] = u"备份成功!";
-inline constexpr char16_t kBackupFailedText[] = u"备份失败,请重新备份!";
 
 class CRaderu_DlgUpdate : public CBaseDialog, public FirmwareUpdateRoute {
   Q_OBJECT

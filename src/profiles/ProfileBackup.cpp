@@ -57,12 +57,32 @@ int RestoreProfileFile(StoreContext& context, const std::filesystem::path& path)
   return FinishRestore(context, WriteRestoredProfiles(context));
 }
 
-bool BackupProfileFile(StoreContext& context, const std::filesystem::path& path) {
+namespace {
+
+// BackupProfileFile; `refused` tells whether a refused name was the cause of a failure.
+bool Backup(StoreContext& context, const std::filesystem::path& path, bool& refused) {
   ReplaceResult written;
+  refused = false;
   if (SaveProfileFile(path, context.store, true, &written)) return true;
   if (written.TargetRefused()) {
+    refused = true;
     context.prompts.ShowPrompt(RefusedFileText(path, written), u"", PromptKind::kOk, false);
   }
+  return false;
+}
+
+}  // namespace
+
+bool BackupProfileFile(StoreContext& context, const std::filesystem::path& path) {
+  bool refused = false;
+  return Backup(context, path, refused);
+}
+
+bool BackupProfileFileAndTellFailure(StoreContext& context, const std::filesystem::path& path) {
+  bool refused = false;
+  if (Backup(context, path, refused)) return true;
+  // A refused name has been named with its cause already.
+  if (!refused) context.prompts.ShowPrompt(kBackupFailedText, u"", PromptKind::kOk, false);
   return false;
 }
 

@@ -37,4 +37,13 @@ int FinishRestore(StoreContext& context, bool written);
 // (RefusedFileText).
 bool BackupProfileFile(StoreContext& context, const std::filesystem::path& path);
 
+// The backup's two messages, the same in every language.
+inline constexpr char16_t kBackupDoneText[] = u"备份成功!";
+inline constexpr char16_t kBackupFailedText[] = u"备份失败,请重新备份!";
+
+// The backup of the main window's menu: BackupProfileFile, and a write that failed for
+// another reason than a refused name (a folder the user may not write to, a full disk) is
+// told in an OK box with kBackupFailedText. True when the file was written.
+bool BackupProfileFileAndTellFailure(StoreContext& context, const std::filesystem::path& path);
+
 }  // namespace raderu

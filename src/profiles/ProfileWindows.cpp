@@ -127,7 +127,7 @@ void ProfileWindows::RestoreFrom(const std::filesystem::path& file) {
 void ProfileWindows::BackupProfileFile() {
   const std::optional<std::filesystem::path> file =
       files_.Choose(&window_, ProfileFileRequest(FileDialogRequest::Kind::kSave));
-  if (file) raderu::BackupProfileFile(session_.Context(), *file);
+  if (file) BackupProfileFileAndTellFailure(session_.Context(), *file);
 }
 
 }  // namespace raderu

@@ -13,6 +13,7 @@
 #include "platform/qt/QtSettingsKey.h"
 #include "platform/qt/QtText.h"
 #include "profiles/CurrentProfile.h"
+#include "profiles/ProfileBackup.h"
 #include "profiles/ProfileDlg.h"
 #include "profiles/ProfileFile.h"
 #include "profiles/ProfileMenu.h"
@@ -399,6 +400,17 @@ TEST_F(ProfileWindowsTest, BackupSavesTheStoreWhereTheSaveDialogSays) {
 
   window->OnCommand(main_id::kMenuBackup);  // cancelled: nothing
   EXPECT_TRUE(prompts.empty());
+}
+
+// A backup whose write fails for another reason than a refused name says so, as the
+// firmware dialog's backup does; before, the dialog closed and nothing was said.
+TEST_F(ProfileWindowsTest, AFailedBackupIsTold) {
+  const std::filesystem::path file = dir / "no such folder" / "backup.vkp";
+  files.answers.push_back(file);
+  prompts.clear();
+  window->OnCommand(main_id::kMenuBackup);
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_EQ(prompts, (std::vector<std::u16string>{kBackupFailedText}));
 }
 
 // A restore cut short left its marker: the start (its attach) tells the user which file and
