@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/AppSession.h"
+#include "platform/ExecutableFile.h"
 #include "platform/UserPrompts.h"
 #include "platform/qt/FileDialogs.h"
 #include "platform/qt/ProgramEnd.h"
@@ -100,6 +101,10 @@ void CRaderu_DlgUpdate::ChooseUpdater() {
   FileDialogRequest request;
   request.kind = FileDialogRequest::Kind::kOpen;
   request.initialName = QStringLiteral("*.exe");
+  // The updaters' folder beside the program; made when it is missing (where the program's
+  // folder can be written to).
+  std::error_code ec;
+  std::filesystem::create_directories(session_.Paths().packageFolder, ec);
   request.startFolder = ToQPath(session_.Paths().packageFolder);
 #ifdef _WIN32
   request.defaultExtension = QStringLiteral("exe");
@@ -117,6 +122,13 @@ void CRaderu_DlgUpdate::StartUpdate() {
   std::error_code ec;
   if (updateFilePath_.empty() || !std::filesystem::is_regular_file(updateFilePath_, ec)) {
     Message(kNoUpdaterText);
+    return;
+  }
+  // An updater that cannot run is told before the keyboard is switched to its boot mode,
+  // from which only unplugging it brings it back (updaters copied from elsewhere often have
+  // no execute permission here).
+  if (!IsExecutableFile(updateFilePath_)) {
+    Message(kUpdaterFailedText);
     return;
   }
   if (bootModeAsked_) return;  // the keyboard is being asked already

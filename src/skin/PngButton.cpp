@@ -248,6 +248,12 @@ void CPngButton::leaveEvent(QEvent* event) {
   QAbstractButton::leaveEvent(event);
 }
 
+void CPngButton::hideEvent(QHideEvent* event) {
+  hovering_ = false;
+  tooltipTimer_.stop();
+  QAbstractButton::hideEvent(event);
+}
+
 bool CPngButton::event(QEvent* event) {
   if (event->type() == QEvent::ToolTip) {
     event->accept();  // our own delay applies
@@ -257,7 +263,7 @@ bool CPngButton::event(QEvent* event) {
 }
 
 void CPngButton::ShowTooltip() {
-  if (!hovering_ || tooltip_.isEmpty()) return;
+  if (!hovering_ || tooltip_.isEmpty() || !isVisible()) return;
   QToolTip::showText(QCursor::pos(), tooltip_, this, rect());
 }
 

@@ -81,6 +81,8 @@ class CPngButton : public QAbstractButton {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  // A button hidden with its dialog gets no leave event: its tooltip must not come after it.
+  void hideEvent(QHideEvent* event) override;
   bool event(QEvent* event) override;
 
  private:

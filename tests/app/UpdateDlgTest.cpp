@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTimer>
+#include <QToolTip>
 
 #include "../support/FakeFileChooser.h"
 #include "MainWindowFixture.h"
@@ -65,9 +67,30 @@ TEST_F(UpdateDlgTest, WithoutAnUpdaterFileNothingIsSent) {
   EXPECT_TRUE(update->isVisible());
 }
 
+// An updater this user may not run is told before the keyboard is touched: the boot mode
+// would leave it without its firmware's functions until it is unplugged.
+TEST_F(UpdateDlgTest, AnUpdaterThatMayNotRunIsToldAndNothingIsSent) {
+  Open();
+  const std::filesystem::path updater = Script("not-executable", "exit 0\n", 0644);
+  files.answers.push_back(updater);
+  update->ChooseUpdater();
+  prompts.clear();
+  update->StartUpdate();
+  WaitForKeyboard();
+  EXPECT_EQ(prompts, (std::vector<std::u16string>{kUpdaterFailedText}));
+  EXPECT_TRUE(keyboard.Requests().empty());
+  EXPECT_EQ(update->UpdateFilePath(), updater) << "kept for another try";
+  EXPECT_TRUE(update->isVisible());
+}
+
+// One that may run but cannot start (its interpreter is missing) can only be told after the
+// boot-mode packet.
 TEST_F(UpdateDlgTest, AnUpdaterThatCannotStartComesAfterTheBootModePacket) {
   Open();
-  files.answers.push_back(Script("not-executable", "exit 0\n", 0644));
+  const std::filesystem::path updater = dir / "no-interpreter";
+  WriteFile(updater, "#!/nonexistent/interpreter\n");
+  ::chmod(updater.c_str(), 0755);
+  files.answers.push_back(updater);
   update->ChooseUpdater();
   prompts.clear();
   update->StartUpdate();
@@ -76,6 +99,20 @@ TEST_F(UpdateDlgTest, AnUpdaterThatCannotStartComesAfterTheBootModePacket) {
   EXPECT_EQ(Commands(), (std::vector<int>{kBootModeCommand}));
   EXPECT_TRUE(update->UpdateFilePath().empty());
   EXPECT_TRUE(PathShown().isEmpty());
+}
+
+// The pointer rests on "更新" and the click closes the dialog before the tooltip's delay has
+// run out: the tooltip must not appear after the dialog has gone (it stayed for seconds).
+TEST_F(UpdateDlgTest, NoTooltipComesAfterTheDialog) {
+  Open();
+  QWidget* start = update->Control(update_id::kStart);
+  const QPointF at = QRectF(start->rect()).center();
+  QMouseEvent move(QEvent::MouseMove, at, start->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(start, &move);
+  update->reject();
+  QTest::qWait(600);  // twice the tooltip's delay
+  EXPECT_FALSE(QToolTip::isVisible());
 }
 
 TEST_F(UpdateDlgTest, WithoutAKeyboardTheBootModePacketIsWrittenAndRefused) {
