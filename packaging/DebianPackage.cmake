@@ -26,8 +26,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The maintainer scripts call udevadm only when udev runs, so udev is recommended, not
 # required (containers, image builds). A Chinese font: the two Chinese languages need one,
-# and the profile manager's column titles are Chinese in every language.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "udev, fonts-noto-cjk | fonts-wqy-microhei")
+# and the profile manager's column titles are Chinese in every language. Qt's own texts (the
+# buttons of questions, the file dialogs) in Chinese come with qt6-translations-l10n.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "udev, fonts-noto-cjk | fonts-wqy-microhei, qt6-translations-l10n")
 # Install with DESTDIR and the prefix /usr into the staging folder (whatever prefix the build
 # tree has), so that the autostart entry's /etc lands in the package too.
 set(CPACK_SET_DESTDIR ON)

@@ -37,17 +37,32 @@ QIcon MainTray::IconOf(int picture) const {
   return QIcon(QString::fromStdString((skinFolder_ / file).string()));
 }
 
+namespace {
+
+const struct {
+  int id;
+  const char* key;
+} kItems[] = {{main_id::kTrayOpen, "MENU_11"},
+              {main_id::kTrayAbout, "MENU_22"},
+              {main_id::kTrayExit, "MENU_33"}};
+
+}  // namespace
+
 void MainTray::AddItems(QMenu& menu) {
-  const struct {
-    int id;
-    const char* key;
-  } items[] = {{main_id::kTrayOpen, "MENU_11"},
-               {main_id::kTrayAbout, "MENU_22"},
-               {main_id::kTrayExit, "MENU_33"}};
-  for (const auto& item : items) {
+  for (const auto& item : kItems) {
     QAction* action = menu.addAction(ToQString(LangText(item.key)));
     action->setData(item.id);
     connect(action, &QAction::triggered, this, [this, id = item.id] { command_(id); });
+  }
+}
+
+void MainTray::ReloadTexts() {
+  if (icon_ != nullptr) icon_->setToolTip(ToQString(LangText("KEYBOARD_TRAY_DESC")));
+  if (menu_ == nullptr) return;
+  for (QAction* action : menu_->actions()) {
+    for (const auto& item : kItems) {
+      if (action->data().toInt() == item.id) action->setText(ToQString(LangText(item.key)));
+    }
   }
 }
 

@@ -44,6 +44,8 @@ class MainTray : public QObject {
 
   // The menu's items (open, about, exit) with their language texts, added to `menu`.
   void AddItems(QMenu& menu);
+  // The menu's and the icon's texts in the language chosen now.
+  void ReloadTexts();
   // 128 no keyboard, 141 keyboard present, 142 keyboard activity; 0 the program's own icon.
   QIcon IconOf(int picture) const;
 

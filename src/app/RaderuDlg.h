@@ -228,6 +228,8 @@ class CRaderuDlg : public CBaseDialog,
   void OnSwitch();
   void OnDefaults();
   void PopupMainMenu();
+  void AddLanguageMenu(QMenu& menu);
+  void ChooseLanguage(int languageIndex);
   bool StoreInputAllowed() const { return !applying_; }
 
   // Apply (RaderuDlgApply.cpp).

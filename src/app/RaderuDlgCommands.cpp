@@ -230,12 +230,37 @@ std::unique_ptr<QMenu> CRaderuDlg::BuildMainMenu() {
   QAction* update = menu->addAction(ToQString(LangText("MENU_FIRMWARE_UPDATE")));
   update->setEnabled(firmwareUpdate_ != nullptr && StoreInputAllowed());
   connect(update, &QAction::triggered, this, [this] { OnCommand(main_id::kFirmwareUpdate); });
+  AddLanguageMenu(*menu);
   // Without a notification area the tray menu's items are here.
   if (!tray_->HasIcon()) {
     menu->addSeparator();
     tray_->AddItems(*menu);
   }
   return menu;
+}
+
+// The three languages by their own names; a choice is stored as the language choice and
+// takes effect at once, through the language message every window answers.
+void CRaderuDlg::AddLanguageMenu(QMenu& menu) {
+  QMenu* languages = menu.addMenu(ToQString(LangText("MENU_LANGUAGE")));
+  languages->setAccessibleName(QStringLiteral("Language"));
+  const char16_t* names[] = {u"English", u"简体中文", u"繁體中文"};
+  const int current = CurrentLanguageIndex();
+  for (int index = 0; index < 3; ++index) {
+    QAction* item = languages->addAction(ToQString(std::u16string(names[index])));
+    item->setCheckable(true);
+    item->setChecked(index == current);
+    connect(item, &QAction::triggered, this, [this, index] { ChooseLanguage(index); });
+  }
+}
+
+void CRaderuDlg::ChooseLanguage(int languageIndex) {
+  if (languageIndex == CurrentLanguageIndex()) return;
+  if (!WriteLanguageChoice(LanguageIdOfIndex(languageIndex))) {
+    qCDebug(lcStart) << "the language choice cannot be stored";
+    return;
+  }
+  Dispatch(msg::kLanguage, code::kLang, languageIndex);
 }
 
 void CRaderuDlg::PopupMainMenu() {

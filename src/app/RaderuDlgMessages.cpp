@@ -9,6 +9,7 @@
 #include "app/RaderuDlg.h"
 #include "app/StartLog.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/QtTranslations.h"
 #include "profiles/CurrentProfile.h"
 #include "profiles/LangText.h"
 #include "profiles/StoreLocks.h"
@@ -121,6 +122,10 @@ void CRaderuDlg::ShowGKeyMarks() {
 }
 
 void CRaderuDlg::OnLanguage(int languageIndex) {
+  if (!UseQtTranslations(languageIndex)) {
+    qCDebug(lcStart) << "Qt's translations for language" << languageIndex << "are missing";
+  }
+  tray_->ReloadTexts();
   if (about_) about_->OnLanguage();
   if (keyDialog_ && keyDialog_->IsOpen()) keyDialog_->OnLanguage(languageIndex);
   const struct {

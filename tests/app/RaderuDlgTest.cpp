@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "../support/FileSettingsKey.h"
 #include "MainWindowFixture.h"
 #include "keys/KeyCatalogue.h"
 #include "keys/KeyMap.h"
@@ -17,6 +18,8 @@
 #include "lighting/ReportRatePanel.h"
 #include "platform/NamedEvents.h"
 #include "platform/Version.h"
+#include "platform/qt/QtText.h"
+#include "profiles/LangText.h"
 #include "profiles/ProfileBackup.h"
 #include "profiles/ProfileFile.h"
 #include "profiles/StoreLocks.h"
@@ -115,6 +118,43 @@ TEST_F(RaderuDlgTest, TooLittleMacroSpaceIsToldWithoutStoppingTheWrite) {
   EXPECT_EQ(prompts[0], LangText("EXTRA_MACRO_TOO_LONG"));
   EXPECT_TRUE(window->IsModified());
   EXPECT_TRUE(keyboard.Requests().empty());  // nothing written
+}
+
+// The menu's language choice is stored and switches every text at once: the window's
+// captions, the tray menu, and Qt's own texts (the buttons of a question).
+TEST_F(RaderuDlgTest, TheLanguageMenuSwitchesEveryTextAtOnce) {
+  FileSettingsKey key(dir / "settings.ini");
+  LanguageSettingScope scope(key);
+  ASSERT_TRUE(WriteLanguageChoice(0x0409));
+  const auto languageMenu = [&](std::unique_ptr<QMenu>& menu) -> QMenu* {
+    menu = window->BuildMainMenu();
+    for (QAction* action : menu->actions()) {
+      if (action->menu() != nullptr && action->menu()->accessibleName() == "Language") {
+        return action->menu();
+      }
+    }
+    return nullptr;
+  };
+  std::unique_ptr<QMenu> menu;
+  QMenu* languages = languageMenu(menu);
+  ASSERT_NE(languages, nullptr);
+  ASSERT_EQ(languages->actions().size(), 3);
+  EXPECT_TRUE(languages->actions()[0]->isChecked());
+
+  languages->actions()[1]->trigger();  // 简体中文
+  EXPECT_EQ(CurrentLanguageIndex(), 1);
+  EXPECT_EQ(window->ControlAs<CPngButton>(main_id::kProfile1)->text(),
+            ToQString(GetLangText("PROFILE_1", 1)));
+  EXPECT_EQ(window->TrayMenu()->actions()[0]->text(), ToQString(GetLangText("MENU_11", 1)));
+  EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"))
+      << "Qt's translations (qt6-translations-l10n) are not loaded";
+  languages = languageMenu(menu);
+  EXPECT_TRUE(languages->actions()[1]->isChecked());
+
+  languages->actions()[0]->trigger();  // English again
+  EXPECT_EQ(CurrentLanguageIndex(), 0);
+  EXPECT_EQ(window->TrayMenu()->actions()[0]->text(), ToQString(GetLangText("MENU_11", 0)));
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
 }
 
 // Where no program opens the help page (no xdg-open, no browser; the offscreen platform opens
@@ -441,10 +481,11 @@ TEST_F(RaderuDlgTest, ThePreviewTimerRunsOnlyWhileTheLightingViewCanBeSeen) {
 }
 
 TEST_F(RaderuDlgTest, TheMenuButtonOffersTheTrayItemsWithoutANotificationArea) {
-  // The fixture's window has a notification area: menu 144 holds restore, backup and the
-  // firmware update only, disabled until the profile manager and the update dialog are there.
+  // The fixture's window has a notification area: menu 144 holds restore, backup, the
+  // firmware update and the languages only, the first three disabled until the profile
+  // manager and the update dialog are there.
   std::unique_ptr<QMenu> menu = window->BuildMainMenu();
-  ASSERT_EQ(menu->actions().size(), 3);
+  ASSERT_EQ(menu->actions().size(), 4);
   EXPECT_FALSE(menu->actions()[0]->isEnabled());
   EXPECT_FALSE(menu->actions()[2]->isEnabled());
 }
