@@ -17,13 +17,13 @@
 #include <vector>
 
 #include "../../tests/support/TempDir.h"
-#include "app/AppPaths.h"
 #include "app/AppSession.h"
 #include "app/AppState.h"
 #include "app/RaderuDlg.h"
-#include "keys/KeyCatalogue.h"
+#include "keycodes/KeyCatalogue.h"
 #include "lighting/LightingPanel.h"
 #include "lighting/ReportRatePanel.h"
+#include "platform/AppPaths.h"
 #include "platform/ExeFolder.h"
 #include "profiles/StoreLocks.h"
 #include "skin/PngButton.h"

@@ -6,17 +6,17 @@
 #include <QApplication>
 #include <QKeyEvent>
 
-#include "app/AppPaths.h"
 #include "app/AppState.h"
 #include "keys/CompositeDialog.h"
 #include "keys/CompositeIds.h"
 #include "keys/KeyDialogHost.h"
-#include "macros/MacroEventModel.h"
-#include "macros/MacroPanel.h"
+#include "keys/MacroEventModel.h"
+#include "keys/MacroPanel.h"
+#include "platform/AppPaths.h"
 #include "platform/ExeFolder.h"
+#include "platform/LangText.h"
 #include "platform/SettingsKey.h"
 #include "platform/UserPrompts.h"
-#include "profiles/LangText.h"
 #include "profiles/ProfileStore.h"
 #include "profiles/StoreLocks.h"
 

@@ -11,16 +11,16 @@
 #include <memory>
 #include <mutex>
 
-#include "app/AppPaths.h"
 #include "app/AppState.h"
-#include "keys/KeyLists.h"
+#include "keycodes/KeyLists.h"
 #include "keys/KeyPanelHost.h"
 #include "keys/KeyboardPanel.h"
 #include "keys/PanelKeys.h"
+#include "platform/AppPaths.h"
 #include "platform/ExeFolder.h"
+#include "platform/LangText.h"
 #include "platform/UserPrompts.h"
 #include "platform/qt/QtSettingsKey.h"
-#include "profiles/LangText.h"
 #include "profiles/ProfileStore.h"
 #include "profiles/StoreLocks.h"
 

@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "../../tests/support/TempDir.h"
-#include "app/AppPaths.h"
 #include "device/DeviceLink.h"
 #include "lighting/Lighting.h"
+#include "platform/AppPaths.h"
 #include "platform/ExeFolder.h"
 #include "zurazid/Zurazid.h"
 

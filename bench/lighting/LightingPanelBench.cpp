@@ -20,11 +20,11 @@
 #include <memory>
 
 #include "../../tests/support/TempDir.h"
-#include "app/AppPaths.h"
 #include "app/AppSession.h"
 #include "app/AppState.h"
 #include "app/RaderuDlg.h"
 #include "lighting/LightingPanel.h"
+#include "platform/AppPaths.h"
 #include "platform/ExeFolder.h"
 #include "skin/BitmapSlider.h"
 #include "skin/PngButton.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "../../tests/support/FileSettingsKey.h"
-#include "app/AppPaths.h"
-#include "profiles/LangText.h"
+#include "platform/AppPaths.h"
+#include "platform/LangText.h"
 
 namespace raderu {
 namespace {

@@ -11,9 +11,9 @@
 
 #include "../../tests/support/TempDir.h"
 #include "device/DeviceLink.h"
-#include "keys/KeyMap.h"
 #include "macros/MacroArea.h"
 #include "platform/ExeFolder.h"
+#include "profiles/KeyMap.h"
 #include "profiles/KeyboardWrite.h"
 #include "profiles/ProfileFile.h"
 #include "profiles/StoreContext.h"

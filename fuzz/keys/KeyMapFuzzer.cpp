@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "keys/KeyMap.h"
+#include "profiles/KeyMap.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <span>
 #include <vector>
 
-#include "keys/KeyAssignment.h"
 #include "platform/UserPrompts.h"
+#include "profiles/KeyAssignment.h"
 #include "profiles/ProfileFile.h"
 #include "profiles/ProfileFileFormat.h"
 

@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/LangText.h"
 #include "platform/Version.h"
 #include "platform/qt/QtText.h"
-#include "profiles/LangText.h"
 #include "skin/ControlId.h"
 
 namespace raderu {

@@ -8,28 +8,29 @@
 // StartPresenceRun(KeyboardCount()) → ... → UnbindWindow() → the window goes → ~AppSession.
 #include <memory>
 
-#include "app/AppPaths.h"
 #include "app/WindowSide.h"
 #include "device/DeviceLink.h"
 #include "device/KeyboardWorker.h"
 #include "lighting/Lighting.h"
+#include "platform/AppPaths.h"
 #include "profiles/ProfileStore.h"
+#include "profiles/ProfileWindowHost.h"
 #include "profiles/StoreContext.h"
 #include "profiles/StorePresence.h"
 
 namespace raderu {
 
-class AppSession {
+class AppSession : public ProfileSession {
  public:
   explicit AppSession(AppPaths paths, TransactTiming timing = {});
   // Ends the device-service library and waits for every notification thread before the
   // link, store and snapshot go: the library calls back into the link this object owns.
-  ~AppSession();
+  ~AppSession() override;
   AppSession(const AppSession&) = delete;
   AppSession& operator=(const AppSession&) = delete;
 
-  const AppPaths& Paths() const { return paths_; }
-  CDeviceLink& Link() { return link_; }
+  const AppPaths& Paths() const override { return paths_; }
+  CDeviceLink& Link() override { return link_; }
   ProfileStore& Store() { return store_; }
   StoreSnapshot& Snapshot() { return snapshot_; }
   // The thread on which the windows' keyboard transactions run.
@@ -54,7 +55,7 @@ class AppSession {
   bool WindowBound() const { return context_ != nullptr; }
 
   // Valid between BindWindow and the end of the session.
-  StoreContext& Context() { return *context_; }
+  StoreContext& Context() override { return *context_; }
   StorePresence& Presence() { return *presence_; }
   Lighting& LightingModel() { return *lighting_; }
 

@@ -7,8 +7,8 @@
 #include "app/MainIds.h"
 #include "app/StartLog.h"
 #include "device/DeviceNotifications.h"
+#include "platform/LangText.h"
 #include "platform/qt/QtText.h"
-#include "profiles/LangText.h"
 #include "profiles/StoreUi.h"
 
 namespace raderu {

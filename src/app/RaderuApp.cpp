@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/AppPaths.h"
 #include "app/AppSession.h"
 #include "app/AppState.h"
 #include "app/EndSignals.h"
@@ -13,11 +12,12 @@
 #include "app/SingleInstance.h"
 #include "app/StartLog.h"
 #include "app/UpdateDlg.h"
+#include "platform/AppPaths.h"
 #include "platform/ExeFolder.h"
+#include "platform/LangText.h"
 #include "platform/qt/FileDialogs.h"
 #include "platform/qt/ProgramEnd.h"
 #include "platform/qt/QtSettingsKey.h"
-#include "profiles/LangText.h"
 #include "profiles/ProfileWindows.h"
 #include "profiles/StoreLocks.h"
 

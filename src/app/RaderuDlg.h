@@ -42,6 +42,7 @@
 #include "platform/UserPrompts.h"
 #include "platform/qt/InstanceChannel.h"
 #include "platform/qt/QtWindowLink.h"
+#include "profiles/ProfileWindowHost.h"
 #include "profiles/StoreUi.h"
 #include "skin/BaseDialog.h"
 #include "skin/ColorStatic.h"
@@ -64,7 +65,8 @@ constexpr int kPreview = 1052;
 class CRaderuDlg : public CBaseDialog,
                    public StoreUi,
                    public DeviceNotificationSink,
-                   public UserPrompts {
+                   public UserPrompts,
+                   public ProfileWindowHost {
   Q_OBJECT
 
  public:
@@ -181,6 +183,19 @@ class CRaderuDlg : public CBaseDialog,
   void OpenKeyDialog(int controlId);
   // The effect preview's clock follows the window's visibility and the lighting view.
   void UpdatePreviewTimer();
+
+  // ---- ProfileWindowHost (with ProgramEnding above) ------------------------------------------
+  bool KeyboardBusy() override { return applying_; }
+  QWidget& ProfileParent() override { return *this; }
+  void PlugProfileManager(ProfileManagerRoute* route) override { SetProfileManagerRoute(route); }
+  void ProfileCommand(int id) override { OnCommand(id); }
+  CPngButton* ProfileManagerButton() override {
+    return ControlAs<CPngButton>(main_id::kProfileManager);
+  }
+  void EndProgram() override { ExitCommand(); }
+  bool RunRestoreWrite(std::function<bool()> write, std::function<void(bool)> done) override {
+    return RunKeyboardWrite(std::move(write), std::move(done), KeyboardJob::kRestore);
+  }
 
  signals:
   // The keyboard write of Apply has ended (on the window's thread).

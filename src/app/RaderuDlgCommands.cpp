@@ -9,11 +9,11 @@
 #include "app/AppState.h"
 #include "app/RaderuDlg.h"
 #include "app/StartLog.h"
+#include "platform/LangText.h"
 #include "platform/TextFormat.h"
 #include "platform/qt/QtSettingsKey.h"
 #include "platform/qt/QtText.h"
 #include "profiles/CurrentProfile.h"
-#include "profiles/LangText.h"
 #include "profiles/StoreOperations.h"
 #include "skin/PngButton.h"
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "app/AppPaths.h"
 #include "app/StartOptions.h"
+#include "platform/AppPaths.h"
 #include "platform/qt/InstanceChannel.h"
 
 namespace raderu {

@@ -1,8 +1,8 @@
 #include "ctl/Console.h"
 
 #include "ctl/Describe.h"
+#include "platform/LangText.h"
 #include "platform/TextCodec.h"
-#include "profiles/LangText.h"
 
 namespace raderu::ctl {
 

@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "ctl/Json.h"
-#include "keys/KeyLists.h"
-#include "keys/KeyNames.h"
+#include "keycodes/KeyLists.h"
+#include "keycodes/KeyNames.h"
+#include "platform/LangText.h"
 #include "platform/TextCodec.h"
-#include "profiles/LangText.h"
 
 namespace raderu::ctl {
 namespace {

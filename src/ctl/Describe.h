@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "keys/KeyAssignment.h"
-#include "keys/KeyCatalogue.h"
+#include "keycodes/KeyCatalogue.h"
 #include "macros/Macro.h"
+#include "profiles/KeyAssignment.h"
 
 namespace raderu::ctl {
 

@@ -1,9 +1,9 @@
 // diagnose: the self-check for people with a real keyboard, with the report trace.
-#include "app/AppPaths.h"
 #include "ctl/Commands.h"
 #include "ctl/DiagnoseSteps.h"
 #include "ctl/ExitCodes.h"
 #include "device/ReportTrace.h"
+#include "platform/AppPaths.h"
 
 namespace raderu::ctl {
 

@@ -7,7 +7,7 @@
 #include "ctl/ExitCodes.h"
 #include "ctl/Json.h"
 #include "ctl/ProfileFileCheck.h"
-#include "keys/KeyNames.h"
+#include "keycodes/KeyNames.h"
 #include "platform/TextCodec.h"
 #include "profiles/ProfileFileFormat.h"
 

@@ -1,7 +1,7 @@
 #include "ctl/KeyboardSession.h"
 
-#include "app/AppPaths.h"
 #include "ctl/ExitCodes.h"
+#include "platform/AppPaths.h"
 #include "platform/TextCodec.h"
 #include "profiles/CurrentProfile.h"
 #include "profiles/StorePresence.h"

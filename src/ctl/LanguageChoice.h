@@ -4,8 +4,8 @@
 // otherwise the system's language. radeructl never writes the choice.
 #include <memory>
 
+#include "platform/LangText.h"
 #include "platform/SettingsKey.h"
-#include "profiles/LangText.h"
 
 namespace raderu::ctl {
 

@@ -4,9 +4,9 @@
 #include "ctl/Commands.h"
 #include "ctl/ExitCodes.h"
 #include "ctl/FileProblem.h"
+#include "platform/LangText.h"
 #include "platform/PrivateProfile.h"
 #include "platform/TextCodec.h"
-#include "profiles/LangText.h"
 #include "profiles/RestoreMarker.h"
 
 namespace raderu::ctl {

@@ -1,8 +1,8 @@
 #include "device/DeviceLink.h"
 
-#include "app/AppPaths.h"
 #include "device/LinkUnits.h"
 #include "device/ReportTrace.h"
+#include "platform/AppPaths.h"
 
 namespace raderu {
 namespace {

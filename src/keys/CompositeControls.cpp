@@ -6,16 +6,16 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 
+#include "keycodes/KeyLists.h"
+#include "keycodes/KeyNames.h"
 #include "keys/CompositeDialog.h"
 #include "keys/CompositeIds.h"
 #include "keys/CompositeStyle.h"
 #include "keys/KeyDialogHost.h"
-#include "keys/KeyLists.h"
-#include "keys/KeyNames.h"
-#include "macros/MacroPanel.h"
+#include "keys/MacroPanel.h"
+#include "platform/LangText.h"
 #include "platform/TextCodec.h"
 #include "platform/qt/QtText.h"
-#include "profiles/LangText.h"
 #include "skin/ColorStatic.h"
 #include "skin/PngButton.h"
 #include "skin/SkinPlacing.h"

@@ -11,18 +11,18 @@
 #include <QSignalBlocker>
 #include <cstdlib>
 
+#include "keycodes/KeyLists.h"
+#include "keycodes/KeyNames.h"
 #include "keys/CompositeIds.h"
-#include "keys/KeyAssignment.h"
 #include "keys/KeyCapture.h"
 #include "keys/KeyDialogHost.h"
-#include "keys/KeyLists.h"
-#include "keys/KeyNames.h"
+#include "keys/MacroPanel.h"
 #include "keys/OnScreenKeyboard.h"
-#include "macros/MacroPanel.h"
+#include "platform/LangText.h"
 #include "platform/UserPrompts.h"
 #include "platform/qt/ProgramEnd.h"
 #include "platform/qt/QtText.h"
-#include "profiles/LangText.h"
+#include "profiles/KeyAssignment.h"
 #include "profiles/ProfileStore.h"
 #include "skin/ColorStatic.h"
 #include "skin/PngButton.h"

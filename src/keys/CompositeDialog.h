@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <mutex>
 
-#include "keys/KeyCatalogue.h"
+#include "keycodes/KeyCatalogue.h"
 #include "keys/KeyEventId.h"
 #include "skin/BaseDialog.h"
 #include "skin/SkinPictures.h"

@@ -1,6 +1,6 @@
 #include "keys/KeyCapture.h"
 
-#include "keys/KeyLists.h"
+#include "keycodes/KeyLists.h"
 
 namespace raderu {
 namespace {

@@ -2,7 +2,7 @@
 // The key setting dialog's single-key capture and placement rules, without the window.
 #include <cstdint>
 
-#include "keys/KeyCatalogue.h"
+#include "keycodes/KeyCatalogue.h"
 
 namespace raderu {
 

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 
-#include "platform/NativeKey.h"
+#include "keycodes/NativeKey.h"
 
 namespace raderu {
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-#include "keys/KeyCatalogue.h"
+#include "keycodes/KeyCatalogue.h"
 
 class QEvent;
 class QKeyEvent;

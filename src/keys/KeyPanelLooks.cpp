@@ -5,9 +5,9 @@
 #include "keys/KeyPanelHost.h"
 #include "keys/KeyTooltip.h"
 #include "keys/KeyboardPanel.h"
+#include "platform/LangText.h"
 #include "platform/UserPrompts.h"
 #include "platform/qt/QtText.h"
-#include "profiles/LangText.h"
 #include "profiles/ProfileStore.h"
 #include "skin/PngButton.h"
 

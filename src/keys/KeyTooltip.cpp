@@ -2,10 +2,10 @@
 
 #include <string_view>
 
-#include "keys/KeyLists.h"
-#include "keys/KeyNames.h"
+#include "keycodes/KeyLists.h"
+#include "keycodes/KeyNames.h"
+#include "platform/LangText.h"
 #include "platform/TextFormat.h"
-#include "profiles/LangText.h"
 
 namespace raderu {
 namespace {

@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <string>
 
-#include "keys/KeyAssignment.h"
-#include "keys/KeyCatalogue.h"
+#include "keycodes/KeyCatalogue.h"
 #include "macros/Macro.h"
+#include "profiles/KeyAssignment.h"
 
 namespace raderu {
 

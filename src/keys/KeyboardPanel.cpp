@@ -6,9 +6,9 @@
 
 #include "keys/KeyPanelHost.h"
 #include "keys/KeyTooltip.h"
+#include "platform/LangText.h"
 #include "platform/TextFormat.h"
 #include "platform/qt/QtText.h"
-#include "profiles/LangText.h"
 #include "profiles/ProfileStore.h"
 #include "skin/ControlId.h"
 #include "skin/PngButton.h"

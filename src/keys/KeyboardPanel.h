@@ -14,11 +14,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "keys/KeyAssignment.h"
-#include "keys/KeyCatalogue.h"
+#include "keycodes/KeyCatalogue.h"
 #include "keys/PanelKeys.h"
 #include "keys/PanelRecords.h"
-#include "profiles/IniFile.h"
+#include "profiles/KeyAssignment.h"
+#include "skin/IniFile.h"
 #include "skin/PngButton.h"
 #include "skin/SkinPictures.h"
 

@@ -4,7 +4,7 @@
 // button's skin record is "KEY_%03X" of CatalogueRow(keyId).
 #include <span>
 
-#include "keys/KeyCatalogue.h"
+#include "keycodes/KeyCatalogue.h"
 
 namespace raderu {
 

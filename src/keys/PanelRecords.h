@@ -3,7 +3,7 @@
 // of the current profile's block each button shows.
 #include <array>
 
-#include "keys/KeyAssignment.h"
+#include "profiles/KeyAssignment.h"
 
 namespace raderu {
 

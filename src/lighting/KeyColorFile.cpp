@@ -2,15 +2,11 @@
 
 #include <array>
 #include <climits>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 
-#include "app/AppPaths.h"
 #include "lighting/KeySlots.h"
 #include "lighting/PreviewCurves.h"
-#include "platform/FileReplace.h"
 #include "platform/PrivateProfile.h"
 #include "platform/TextCodec.h"
 
@@ -43,21 +39,7 @@ int ParseNumber(std::u16string_view text) {
   return number[0];
 }
 
-std::filesystem::path WithSuffix(const std::filesystem::path& prefix, int number) {
-  std::filesystem::path path = prefix;
-  path += std::to_string(number) + ".userd";
-  return path;
-}
-
 }  // namespace
-
-std::filesystem::path KeyColorFilePath(int profile) {
-  return WithSuffix(Paths().userColourPrefix, profile);
-}
-
-std::filesystem::path KeyColorTemplatePath() {
-  return WithSuffix(Paths().colourTemplatePrefix, 3);
-}
 
 int ParseNumberList(std::u16string_view text, std::span<int> out) {
   for (int& number : out) number = 0;
@@ -162,25 +144,6 @@ bool KeyColorFile::WriteKeyEntries(
   lines.reserve(entries.size());
   for (const auto& [slot, entry] : entries) lines.push_back({Decimal(slot), KeyEntryText(entry)});
   return WriteIniStrings(path_, LayoutSection(layout), lines);
-}
-
-bool CopyKeyColorTemplate(const std::filesystem::path& to) {
-  std::ifstream in(KeyColorTemplatePath(), std::ios::binary);
-  if (!in) return false;
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return false;
-
-  // Written beside the file and renamed over it, so a failed write leaves the old file.
-  return ReplaceFileContents(
-      to, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
-}
-
-int CreateUserColourFiles() {
-  int written = 0;
-  for (int profile = 0; profile < 3; ++profile) {
-    if (CopyKeyColorTemplate(KeyColorFilePath(profile))) ++written;
-  }
-  return written;
 }
 
 }  // namespace raderu

@@ -14,12 +14,11 @@
 #include <utility>
 #include <vector>
 
-namespace raderu {
+// The file's path (KeyColorFilePath) and its copies of the skin's template live with the
+// per-user folder.
+#include "profiles/UserFolder.h"
 
-// Per-user prefix + profile + ".userd".
-std::filesystem::path KeyColorFilePath(int profile);
-// The template beside the executable: skin folder + "UserDengColor_3.userd".
-std::filesystem::path KeyColorTemplatePath();
+namespace raderu {
 
 // Reads decimal numbers separated by commas the way "%d,%d,..." does: blanks before a number
 // and a sign are allowed, reading stops at the first character that does not fit, and the
@@ -65,12 +64,5 @@ class KeyColorFile {
  private:
   std::filesystem::path path_;
 };
-
-// Replaces `to` with a byte-for-byte copy of the template. When the template cannot be read
-// or the copy cannot be written, `to` keeps what it held.
-bool CopyKeyColorTemplate(const std::filesystem::path& to);
-// The files of profiles 0, 1 and 2 from the template, for a new per-user folder. The number of
-// files written.
-int CreateUserColourFiles();
 
 }  // namespace raderu

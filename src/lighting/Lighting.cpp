@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "app/AppPaths.h"
 #include "lighting/KeyColorFile.h"
+#include "platform/AppPaths.h"
 #include "platform/PrivateProfile.h"
 
 namespace raderu {

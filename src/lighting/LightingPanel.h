@@ -22,12 +22,12 @@
 #include <string>
 #include <vector>
 
-#include "app/MainWindowSeams.h"
 #include "lighting/EffectPreview.h"
 #include "lighting/LightingControls.h"
+#include "lighting/LightingHook.h"
 #include "lighting/LightingView.h"
 #include "lighting/LightingViewOnWindow.h"
-#include "profiles/IniFile.h"
+#include "skin/IniFile.h"
 
 class QComboBox;
 class QLineEdit;

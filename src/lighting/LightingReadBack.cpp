@@ -6,7 +6,7 @@
 #include "device/DeviceLink.h"
 #include "lighting/Lighting.h"
 #include "lighting/PreviewCurves.h"
-#include "profiles/LangText.h"
+#include "platform/LangText.h"
 
 namespace raderu {
 

@@ -11,7 +11,7 @@
 #include <array>
 
 #include "platform/LockLeds.h"
-#include "profiles/IniFile.h"
+#include "skin/IniFile.h"
 #include "skin/SkinPictures.h"
 
 class QWidget;

@@ -5,8 +5,8 @@
 
 #include "lighting/Lighting.h"
 #include "lighting/LightingPanelHost.h"
+#include "platform/LangText.h"
 #include "platform/qt/QtText.h"
-#include "profiles/LangText.h"
 #include "skin/ColorStatic.h"
 #include "skin/ControlId.h"
 #include "skin/PngButton.h"

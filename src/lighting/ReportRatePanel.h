@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "lighting/LockIndicators.h"
-#include "profiles/IniFile.h"
 #include "skin/ColorStatic.h"
+#include "skin/IniFile.h"
 #include "skin/PngButton.h"
 #include "skin/SkinPictures.h"
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "keys/KeyCatalogue.h"
+#include "keycodes/KeyCatalogue.h"
 
 namespace raderu {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "macros/DeviceCode.h"
+#include "keycodes/DeviceCode.h"
 #include "platform/LittleEndian.h"
 
 namespace raderu {

@@ -1,7 +1,7 @@
 // The parts of the macro model that read the current language file.
 #include "macros/Macro.h"
 #include "macros/MacroArea.h"
-#include "profiles/LangText.h"
+#include "platform/LangText.h"
 
 namespace raderu {
 

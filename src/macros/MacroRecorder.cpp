@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "keys/KeyLists.h"
+#include "keycodes/KeyLists.h"
 
 namespace raderu {
 namespace {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "keys/KeyCatalogue.h"
+#include "keycodes/KeyCatalogue.h"
 #include "macros/Macro.h"
 
 namespace raderu {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "keys/KeyAssignment.h"
+#include "profiles/KeyAssignment.h"
 
 namespace raderu {
 namespace {

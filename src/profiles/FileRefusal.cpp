@@ -1,7 +1,7 @@
 #include "profiles/FileRefusal.h"
 
+#include "platform/LangText.h"
 #include "platform/TextFormat.h"
-#include "profiles/LangText.h"
 
 namespace raderu {
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "device/WriteCheck.h"
-#include "keys/KeyMap.h"
 #include "macros/MacroArea.h"
+#include "platform/LangText.h"
 #include "profiles/CurrentProfile.h"
-#include "profiles/LangText.h"
+#include "profiles/KeyMap.h"
 #include "profiles/ProfileFileFormat.h"
 #include "profiles/StoreLocks.h"
 

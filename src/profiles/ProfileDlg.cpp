@@ -3,12 +3,12 @@
 #include <QHeaderView>
 #include <QTableWidget>
 
+#include "platform/LangText.h"
 #include "platform/qt/FileDialogs.h"
 #include "platform/qt/QtPath.h"
 #include "platform/qt/QtSettingsKey.h"
 #include "platform/qt/QtText.h"
 #include "profiles/CurrentProfile.h"
-#include "profiles/LangText.h"
 #include "profiles/ProfileFile.h"
 #include "profiles/StoreOperations.h"
 #include "profiles/UserFolder.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/FileReplace.h"
+#include "platform/LangText.h"
 #include "platform/TextFormat.h"
-#include "profiles/LangText.h"
 #include "profiles/ProfileFileFormat.h"
 #include "profiles/StoreLocks.h"
 

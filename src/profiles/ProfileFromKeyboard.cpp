@@ -5,11 +5,11 @@
 #include <optional>
 #include <vector>
 
-#include "keys/KeyMap.h"
 #include "macros/MacroArea.h"
 #include "platform/FileReplace.h"
 #include "platform/LittleEndian.h"
 #include "profiles/CurrentProfile.h"
+#include "profiles/KeyMap.h"
 #include "profiles/KeyboardMacros.h"
 #include "profiles/ProfileFileFormat.h"
 

@@ -2,10 +2,10 @@
 
 #include <QMenu>
 
+#include "platform/LangText.h"
 #include "platform/qt/QtPath.h"
 #include "platform/qt/QtText.h"
 #include "profiles/CurrentProfile.h"
-#include "profiles/LangText.h"
 #include "profiles/UserFolder.h"
 #include "skin/PngButton.h"
 

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "keys/KeyAssignment.h"
 #include "macros/Macro.h"
+#include "profiles/KeyAssignment.h"
 
 namespace raderu {
 

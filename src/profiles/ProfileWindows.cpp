@@ -2,14 +2,13 @@
 
 #include <QMenu>
 
-#include "app/AppSession.h"
-#include "app/RaderuDlg.h"
+#include "platform/LangText.h"
 #include "platform/TextFormat.h"
 #include "platform/qt/FileDialogs.h"
-#include "profiles/LangText.h"
 #include "profiles/ProfileBackup.h"
 #include "profiles/ProfileDlg.h"
 #include "profiles/ProfileMenu.h"
+#include "profiles/ProfileWindowHost.h"
 #include "profiles/RestoreMarker.h"
 #include "skin/PngButton.h"
 
@@ -28,25 +27,26 @@ FileDialogRequest ProfileFileRequest(FileDialogRequest::Kind kind) {
 
 }  // namespace
 
-ProfileWindows::ProfileWindows(AppSession& session, CRaderuDlg& window, FileChooser& files)
+ProfileWindows::ProfileWindows(ProfileSession& session, ProfileWindowHost& window,
+                               FileChooser& files)
     : session_(session),
       window_(window),
       files_(files),
-      windowAlive_(&window),
+      windowAlive_(&window.ProfileParent()),
       menu_(std::make_unique<CProfileMenu>(session.Link(),
-                                           [&window](int id) { window.OnCommand(id); })) {
-  window_.SetProfileManagerRoute(this);
+                                           [&window](int id) { window.ProfileCommand(id); })) {
+  window_.PlugProfileManager(this);
 }
 
 ProfileWindows::~ProfileWindows() {
-  if (windowAlive_) windowAlive_->SetProfileManagerRoute(nullptr);
+  if (windowAlive_) window_.PlugProfileManager(nullptr);
   delete dialog_.data();
 }
 
 // Made on first use: the store's context exists once the main window has started.
 CRaderu_DlgProfile& ProfileWindows::Dialog() {
   if (!dialog_) {
-    dialog_ = new CRaderu_DlgProfile(session_.Context(), files_, &window_,
+    dialog_ = new CRaderu_DlgProfile(session_.Context(), files_, &window_.ProfileParent(),
                                      session_.Paths().profileSkinFile, session_.Paths().skinFolder);
   }
   return *dialog_;
@@ -64,7 +64,7 @@ void ProfileWindows::OpenModal() {
   if (IsOpen()) return;
   // A skin that cannot be shown ends the program, through its one end.
   if (!Dialog().OnInitDialog()) {
-    window_.ExitCommand();
+    window_.EndProgram();
     return;
   }
   dialog_->exec();
@@ -79,7 +79,7 @@ void ProfileWindows::SelectRow(int profile) {
 }
 
 void ProfileWindows::RebuildProfileMenu() {
-  menu_->BuildProfileMenu(!menuBuilt_, window_.ControlAs<CPngButton>(main_id::kProfileManager));
+  menu_->BuildProfileMenu(!menuBuilt_, window_.ProfileManagerButton());
   menuBuilt_ = true;
 }
 
@@ -90,12 +90,12 @@ void ProfileWindows::PopupProfileMenu(QPoint at) {
 
 void ProfileWindows::RestoreProfileFile() {
   const std::optional<std::filesystem::path> file =
-      files_.Choose(&window_, ProfileFileRequest(FileDialogRequest::Kind::kOpen));
+      files_.Choose(&window_.ProfileParent(), ProfileFileRequest(FileDialogRequest::Kind::kOpen));
   if (file) RestoreFrom(*file);
 }
 
 void ProfileWindows::OfferUnfinishedRestore() {
-  if (window_.Applying()) return;
+  if (window_.KeyboardBusy()) return;
   const std::optional<UnfinishedRestore> restore = FindUnfinishedRestore();
   if (!restore) return;
   const std::u16string where = restore->file.u16string();
@@ -115,18 +115,18 @@ void ProfileWindows::RestoreFrom(const std::filesystem::path& file) {
   StoreContext& context = session_.Context();
   if (LoadRestoredFile(context, file) != kRestoreDone) return;
   // The program is ending (a question of the load was closed by it): nothing is written.
-  if (window_.ExitRequested()) return;
+  if (window_.ProgramEnding()) return;
   const auto write = [&context] { return WriteRestoredProfiles(context); };
   const auto finish = [&context](bool written) { FinishRestore(context, written); };
   // On the keyboard worker, like Apply. Refused (a write under way, whose commands refuse the
   // ones that lead here, or the program's end): not written, so the next Apply writes all
   // three profiles; the window's thread never writes itself.
-  if (!window_.RunKeyboardWrite(write, finish, KeyboardJob::kRestore)) finish(false);
+  if (!window_.RunRestoreWrite(write, finish)) finish(false);
 }
 
 void ProfileWindows::BackupProfileFile() {
   const std::optional<std::filesystem::path> file =
-      files_.Choose(&window_, ProfileFileRequest(FileDialogRequest::Kind::kSave));
+      files_.Choose(&window_.ProfileParent(), ProfileFileRequest(FileDialogRequest::Kind::kSave));
   if (file) BackupProfileFileAndTellFailure(session_.Context(), *file);
 }
 

@@ -4,22 +4,23 @@
 // the restore and backup items of the menu button's popup (32776, 32777). Made after the main
 // window and before its start; unplugs itself when it goes.
 #include <QPointer>
+#include <QWidget>
 #include <filesystem>
 #include <memory>
 
-#include "app/MainWindowSeams.h"
+#include "profiles/ProfileManagerRoute.h"
 
 namespace raderu {
 
-class AppSession;
-class CRaderuDlg;
 class CRaderu_DlgProfile;
 class CProfileMenu;
 class FileChooser;
+class ProfileSession;
+class ProfileWindowHost;
 
 class ProfileWindows : public ProfileManagerRoute {
  public:
-  ProfileWindows(AppSession& session, CRaderuDlg& window, FileChooser& files);
+  ProfileWindows(ProfileSession& session, ProfileWindowHost& window, FileChooser& files);
   ~ProfileWindows() override;
 
   // ---- SubDialog -----------------------------------------------------------------------------
@@ -50,11 +51,11 @@ class ProfileWindows : public ProfileManagerRoute {
  private:
   void RestoreFrom(const std::filesystem::path& file);
 
-  AppSession& session_;
-  CRaderuDlg& window_;
+  ProfileSession& session_;
+  ProfileWindowHost& window_;
   FileChooser& files_;
   // Children of the main window: whichever of the two goes first, nothing is freed twice.
-  QPointer<CRaderuDlg> windowAlive_;
+  QPointer<QWidget> windowAlive_;
   QPointer<CRaderu_DlgProfile> dialog_;
   std::unique_ptr<CProfileMenu> menu_;
   bool menuBuilt_ = false;

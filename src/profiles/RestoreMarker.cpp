@@ -4,7 +4,7 @@
 #include <ctime>
 #include <vector>
 
-#include "app/AppPaths.h"
+#include "platform/AppPaths.h"
 #include "platform/PrivateProfile.h"
 #include "platform/TextCodec.h"
 #include "profiles/UserFolder.h"

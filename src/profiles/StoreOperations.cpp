@@ -2,9 +2,9 @@
 
 #include <mutex>
 
+#include "platform/LangText.h"
 #include "profiles/CurrentProfile.h"
 #include "profiles/KeyboardWrite.h"
-#include "profiles/LangText.h"
 #include "profiles/ProfileFile.h"
 #include "profiles/ProfileFromKeyboard.h"
 #include "profiles/StoreLocks.h"

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "keys/KeyMap.h"
+#include "platform/LangText.h"
 #include "profiles/CurrentProfile.h"
-#include "profiles/LangText.h"
+#include "profiles/KeyMap.h"
 
 namespace raderu {
 void StorePresence::OnKeyboardPresence(int count) {

@@ -16,4 +16,17 @@ std::filesystem::path WorkingFilePath();
 // it is false.
 bool EnsureUserFolder();
 
+// The user effect's file of a profile (lighting/KeyColorFile.h): per-user prefix + profile +
+// ".userd".
+std::filesystem::path KeyColorFilePath(int profile);
+// The template beside the executable: skin folder + "UserDengColor_3.userd".
+std::filesystem::path KeyColorTemplatePath();
+
+// Replaces `to` with a byte-for-byte copy of the template. When the template cannot be read
+// or the copy cannot be written, `to` keeps what it held.
+bool CopyKeyColorTemplate(const std::filesystem::path& to);
+// The files of profiles 0, 1 and 2 from the template, for a new per-user folder. The number of
+// files written.
+int CreateUserColourFiles();
+
 }  // namespace raderu

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <map>
 
-#include "profiles/IniFile.h"
+#include "skin/IniFile.h"
 #include "skin/SkinPictures.h"
 
 namespace raderu {

@@ -1,7 +1,7 @@
 #include "skin/SkinPlacing.h"
 
-#include "profiles/SkinLayout.h"
 #include "skin/PngButton.h"
+#include "skin/SkinLayout.h"
 
 namespace raderu {
 namespace {

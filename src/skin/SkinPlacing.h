@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <string_view>
 
-#include "profiles/IniFile.h"
+#include "skin/IniFile.h"
 
 namespace raderu {
 

@@ -17,7 +17,7 @@
 #include "app/AppState.h"
 #include "app/RaderuDlg.h"
 #include "platform/ExeFolder.h"
-#include "profiles/LangText.h"
+#include "platform/LangText.h"
 
 namespace raderu::test {
 

@@ -13,12 +13,12 @@
 #include <filesystem>
 
 #include "../support/TempDir.h"
-#include "app/AppPaths.h"
-#include "keys/KeyCatalogue.h"
+#include "keycodes/KeyCatalogue.h"
+#include "platform/AppPaths.h"
 #include "platform/ExeFolder.h"
-#include "profiles/IniFile.h"
 #include "profiles/ProfileFile.h"
-#include "profiles/SkinLayout.h"
+#include "skin/IniFile.h"
+#include "skin/SkinLayout.h"
 
 namespace raderu {
 namespace {

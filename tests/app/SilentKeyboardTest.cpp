@@ -3,7 +3,7 @@
 #include <QSignalSpy>
 
 #include "MainWindowFixture.h"
-#include "keys/KeyCatalogue.h"
+#include "keycodes/KeyCatalogue.h"
 #include "lighting/LightingPanel.h"
 #include "lighting/ReportRatePanel.h"
 #include "profiles/StoreLocks.h"

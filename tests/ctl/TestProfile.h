@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "keys/KeyCatalogue.h"
+#include "keycodes/KeyCatalogue.h"
 #include "profiles/ProfileFile.h"
 #include "profiles/ProfileStore.h"
 

@@ -3,8 +3,8 @@
 #include <set>
 
 #include "VirtualKeyboardFixture.h"
-#include "keys/KeyCatalogue.h"
-#include "keys/KeyMap.h"
+#include "keycodes/KeyCatalogue.h"
+#include "profiles/KeyMap.h"
 
 namespace raderu::test {
 namespace {

@@ -13,8 +13,8 @@
 #include "keys/CompositeDialog.h"
 #include "keys/CompositeIds.h"
 #include "keys/KeyDialogHost.h"
-#include "macros/MacroEventModel.h"
-#include "macros/MacroPanel.h"
+#include "keys/MacroEventModel.h"
+#include "keys/MacroPanel.h"
 #include "platform/ExeFolder.h"
 #include "skin/PngButton.h"
 

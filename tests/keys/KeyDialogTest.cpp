@@ -13,12 +13,12 @@
 #include <fstream>
 
 #include "KeyDialogFixture.h"
-#include "keys/KeyLists.h"
-#include "keys/KeyNames.h"
+#include "keycodes/KeyLists.h"
+#include "keycodes/KeyNames.h"
 #include "keys/OnScreenKeyboard.h"
+#include "platform/LangText.h"
 #include "platform/TextFormat.h"
 #include "platform/qt/QtText.h"
-#include "profiles/LangText.h"
 
 namespace raderu::test {
 namespace {

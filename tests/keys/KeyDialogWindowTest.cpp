@@ -11,9 +11,9 @@
 #include "app/KeyDialogLink.h"
 #include "keys/CompositeDialog.h"
 #include "keys/CompositeIds.h"
+#include "keys/MacroEventModel.h"
+#include "keys/MacroPanel.h"
 #include "macros/MacroArea.h"
-#include "macros/MacroEventModel.h"
-#include "macros/MacroPanel.h"
 #include "skin/PngButton.h"
 
 namespace raderu::test {

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "../device/VirtualKeyboardFixture.h"
-#include "app/AppPaths.h"
 #include "device/DeviceNotifications.h"
 #include "keys/KeyPanelHost.h"
 #include "keys/KeyboardPanel.h"
+#include "platform/AppPaths.h"
 #include "platform/ExeFolder.h"
 #include "platform/UserPrompts.h"
 #include "profiles/ProfileStore.h"

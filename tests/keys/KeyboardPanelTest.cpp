@@ -6,7 +6,7 @@
 #include "KeyPanelFixture.h"
 #include "keys/PanelKeys.h"
 #include "platform/TextFormat.h"
-#include "profiles/SkinLayout.h"
+#include "skin/SkinLayout.h"
 
 namespace raderu::test {
 namespace {

@@ -8,12 +8,12 @@
 #include <QTest>
 
 #include "KeyDialogFixture.h"
-#include "macros/MacroEventDelegate.h"
-#include "macros/MacroEventModel.h"
-#include "macros/MacroGaugeBar.h"
+#include "keys/MacroEventDelegate.h"
+#include "keys/MacroEventModel.h"
+#include "keys/MacroGaugeBar.h"
+#include "platform/LangText.h"
 #include "platform/TextCodec.h"
 #include "platform/TextFormat.h"
-#include "profiles/LangText.h"
 
 namespace raderu::test {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "../support/TargetKinds.h"
 #include "../support/TempDir.h"
-#include "app/AppPaths.h"
 #include "lighting/KeyColorFile.h"
+#include "platform/AppPaths.h"
 #include "platform/PrivateProfile.h"
 #include "platform/TextCodec.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "../device/VirtualKeyboardFixture.h"
-#include "app/AppPaths.h"
 #include "lighting/Lighting.h"
+#include "platform/AppPaths.h"
 #include "platform/PrivateProfile.h"
 #include "platform/TextCodec.h"
 

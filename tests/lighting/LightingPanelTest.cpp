@@ -8,17 +8,17 @@
 #include <set>
 
 #include "../app/MainWindowFixture.h"
-#include "keys/KeyCatalogue.h"
+#include "keycodes/KeyCatalogue.h"
 #include "lighting/LightingColour.h"
 #include "lighting/LightingPanel.h"
 #include "platform/PrivateProfile.h"
 #include "platform/TextCodec.h"
 #include "profiles/ProfileFile.h"
-#include "profiles/SkinLayout.h"
 #include "profiles/StoreLocks.h"
 #include "skin/BitmapSlider.h"
 #include "skin/ControlId.h"
 #include "skin/SkinColorBtn.h"
+#include "skin/SkinLayout.h"
 #include "skin/SkinPictures.h"
 
 namespace raderu::test {

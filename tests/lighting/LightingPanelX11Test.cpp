@@ -13,8 +13,8 @@
 
 #include "../support/TempDir.h"
 #include "platform/ExeFolder.h"
-#include "profiles/IniFile.h"
-#include "profiles/SkinLayout.h"
+#include "skin/IniFile.h"
+#include "skin/SkinLayout.h"
 
 namespace raderu {
 namespace {

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "../support/TempDir.h"
-#include "app/AppPaths.h"
 #include "macros/MacroArea.h"
+#include "platform/AppPaths.h"
+#include "platform/LangText.h"
 #include "platform/SettingsKey.h"
-#include "profiles/LangText.h"
 
 namespace raderu {
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "MacroTestSupport.h"
-#include "macros/MacroEditing.h"
+#include "keys/MacroEditing.h"
 #include "macros/MacroRecorder.h"
 
 namespace raderu::testing {

@@ -7,7 +7,7 @@
 #include "../app/MainWindowFixture.h"
 #include "../support/FakeFileChooser.h"
 #include "../support/TargetKinds.h"
-#include "keys/KeyCatalogue.h"
+#include "keycodes/KeyCatalogue.h"
 #include "platform/TextFormat.h"
 #include "platform/qt/QtPath.h"
 #include "platform/qt/QtSettingsKey.h"

@@ -7,7 +7,7 @@
 
 #include "../device/VirtualKeyboardFixture.h"
 #include "StoreTestSupport.h"
-#include "keys/KeyCatalogue.h"
+#include "keycodes/KeyCatalogue.h"
 #include "profiles/StoreLocks.h"
 #include "profiles/StorePresence.h"
 

@@ -7,8 +7,8 @@
 
 #include "platform/ExeFolder.h"
 #include "platform/PrivateProfile.h"
-#include "profiles/IniFile.h"
-#include "profiles/SkinLayout.h"
+#include "skin/IniFile.h"
+#include "skin/SkinLayout.h"
 #include "skin/SkinPictures.h"
 #include "skin/SkinRegion.h"
 

@@ -3,7 +3,7 @@
 #include <QString>
 #include <cmath>
 
-#include "keys/KeyCatalogue.h"
+#include "keycodes/KeyCatalogue.h"
 
 namespace raderu::skingen {
 namespace {
