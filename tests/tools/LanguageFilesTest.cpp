@@ -6,11 +6,11 @@
 #include <QSet>
 
 #include "SkinFiles.h"
-#include "keys/KeyCatalogue.h"
-#include "keys/KeyLists.h"
+#include "keycodes/KeyCatalogue.h"
+#include "keycodes/KeyLists.h"
+#include "platform/LangText.h"
 #include "platform/PrivateProfile.h"
 #include "platform/TextFormat.h"
-#include "profiles/LangText.h"
 
 namespace raderu::skintest {
 namespace {
@@ -319,7 +319,8 @@ TEST(LanguageFiles, AllFilesHoldTheSameKeysWithTheSameConversions) {
       "PROFILE_FORMAT_ERROR", "MACRO_GAUGE_FITS",        "MACRO_GAUGE_NO_NAMES",
       "MACRO_GAUGE_TOO_LONG", "MACRO_GAUGE_NO_KEYBOARD", "FILE_REFUSED_FOLDER",
       "FILE_REFUSED_PIPE",    "FILE_REFUSED_DEVICE",     "FILE_REFUSED_SOCKET",
-      "FILE_REFUSED_OTHER",   "FILE_REFUSED_LOOP",       "RESTORE_UNFINISHED_PROMPT"};
+      "FILE_REFUSED_OTHER",   "FILE_REFUSED_LOOP",       "RESTORE_UNFINISHED_PROMPT",
+      "MAIN_HELP_NOT_OPENED"};
   for (const QString& key : IniKeys(LanguageFile(0), "TEXT")) {
     if (formatted.contains(key)) continue;
     EXPECT_TRUE(Conversions(Text(0, "TEXT", key)).isEmpty()) << qPrintable(key);
