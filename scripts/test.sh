@@ -19,8 +19,9 @@ if command -v ccache >/dev/null 2>&1; then
   export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
 fi
 
-# The sources follow .clang-format.
+# The sources follow .clang-format, and the folders of src/ include each other without a cycle.
 scripts/check-format.sh
+scripts/check-folders.sh
 
 # The ci preset is dev with warnings as errors, in a build folder of its own.
 cmake --preset ci
