@@ -58,7 +58,7 @@ menu_entry=$root/usr/share/applications/$app_id.desktop
 autostart_entry=$root/etc/xdg/autostart/$app_id.desktop
 metainfo=$root/usr/share/metainfo/$app_id.metainfo.xml
 # The firmware dialog starts in the updaters' folder beside the program.
-[ -d "$root/usr/lib/x86_64-linux-gnu/raderu/Package" ] || [ -n "$(find "$root/usr/lib" -type d -path '*/raderu/Package')" ] ||
+[ -n "$(find "$root/usr/lib" -type d -path '*/raderu/Package')" ] ||
   fail "no Package folder beside the program"
 
 step "desktop entries and AppStream metainfo"

@@ -20,6 +20,7 @@
 #include "skin/ControlId.h"
 #include "skin/PngButton.h"
 #include "skin/SkinPlacing.h"
+#include "skin/WindowPlacement.h"
 
 namespace raderu {
 namespace {
@@ -124,7 +125,7 @@ bool CRaderuDlg::OnInitDialog() {
         [this](uint32_t message, uint32_t wParam) { return Dispatch(message, wParam, 0); });
   }
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    move(screen->availableGeometry().center() - rect().center());
+    move(CentredInside(screen->availableGeometry(), size()));
   }
   // 13, 14, 15.
   setWindowTitle(ToQString(LangText("MAIN_CAPTION")));

@@ -1,4 +1,5 @@
 // CRaderuDlg: the commands of buttons, menus and the tray, and the Flip setting.
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDesktopServices>
@@ -246,9 +247,11 @@ void CRaderuDlg::AddLanguageMenu(QMenu& menu) {
   languages->setAccessibleName(QStringLiteral("Language"));
   const char16_t* names[] = {u"English", u"简体中文", u"繁體中文"};
   const int current = CurrentLanguageIndex();
+  auto* oneOfThem = new QActionGroup(languages);  // drawn as a choice of one
   for (int index = 0; index < 3; ++index) {
     QAction* item = languages->addAction(ToQString(std::u16string(names[index])));
     item->setCheckable(true);
+    item->setActionGroup(oneOfThem);
     item->setChecked(index == current);
     connect(item, &QAction::triggered, this, [this, index] { ChooseLanguage(index); });
   }
