@@ -12,7 +12,7 @@
 #include <QTest>
 #include <filesystem>
 
-#include "../support/TempDir.h"
+#include "../support/ProgramCopy.h"
 #include "keycodes/KeyCatalogue.h"
 #include "platform/AppPaths.h"
 #include "platform/ExeFolder.h"
@@ -45,31 +45,12 @@ QByteArray Xdotool(const QStringList& arguments) {
   return RunTool(QStringLiteral("xdotool"), arguments);
 }
 
-class MainWindowX11Test : public testing::Test {
+class MainWindowX11Test : public testing::Test, protected test::ProgramCopy {
  protected:
   void SetUp() override {
     if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
       GTEST_SKIP() << "needs an X server";
     }
-    const std::filesystem::path bin = ExecutableFolder();
-    // A program folder of its own, so that the instance search meets no other copy.
-    exeName = "Raderu-" + program.path().filename().string().substr(12);
-    std::filesystem::copy_file(bin / "Raderu", program / exeName);
-    for (const char* name :
-         {"Skins", "Help", "libZurazid.so", "Lang0409.ini", "Lang0804.ini", "Lang0404.ini"}) {
-      std::filesystem::create_symlink(bin / name, program / name);
-    }
-    for (const char* folder : {"run", "config", "data"})
-      std::filesystem::create_directory(home / folder);
-    std::filesystem::permissions(home / "run", std::filesystem::perms::owner_all);
-    image = home / "keyboard.img";
-    env.insert("XDG_RUNTIME_DIR", QString::fromStdString((home / "run").string()));
-    env.insert("XDG_CONFIG_HOME", QString::fromStdString((home / "config").string()));
-    env.insert("XDG_DATA_HOME", QString::fromStdString((home / "data").string()));
-    env.insert("ZURAZID_VIRTUAL", QString::fromStdString(image.string()));
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("LANG", "en_US.UTF-8");
-    env.insert("QT_LOGGING_RULES", "raderu.start.debug=true");
   }
 
   void TearDown() override {
@@ -134,10 +115,6 @@ class MainWindowX11Test : public testing::Test {
     return -1;
   }
 
-  test::TempDir program, home;
-  std::string exeName;
-  std::filesystem::path image;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   QProcess raderu;
   QString log;
   QPoint windowAt;
@@ -148,7 +125,7 @@ TEST_F(MainWindowX11Test, AProfileButtonAndRestoreDefaultsReachTheKeyboard) {
   ASSERT_EQ(KeyAType(1), 2);
 
   raderu.setProcessEnvironment(env);
-  raderu.start(QString::fromStdString((program / exeName).string()), {});
+  raderu.start(Executable(), {});
   ASSERT_TRUE(raderu.waitForStarted(kWaitMs));
   // Without a notification area (Xvfb has none) the window opens at start.
   ASSERT_TRUE(WaitForLog("PROF handled"));

@@ -14,8 +14,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "../support/TempDir.h"
-#include "platform/ExeFolder.h"
+#include "../support/ProgramCopy.h"
 
 namespace raderu {
 namespace {
@@ -61,7 +60,7 @@ class WatcherDouble : public QObject {
   QStringList items_;
 };
 
-class TrayX11Test : public testing::Test {
+class TrayX11Test : public testing::Test, protected test::ProgramCopy {
  protected:
   void SetUp() override {
     if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
@@ -76,26 +75,8 @@ class TrayX11Test : public testing::Test {
         QDBusConnection::connectToBus(busAddress, QStringLiteral("tray-test")));
     ASSERT_TRUE(connection->isConnected()) << connection->lastError().message().toStdString();
 
-    const std::filesystem::path bin = ExecutableFolder();
-    // A program folder of its own, so that the instance search meets no other copy.
-    exeName = "Raderu-" + program.path().filename().string().substr(12);
-    std::filesystem::copy_file(bin / "Raderu", program / exeName);
-    for (const char* name :
-         {"Skins", "Help", "libZurazid.so", "Lang0409.ini", "Lang0804.ini", "Lang0404.ini"}) {
-      std::filesystem::create_symlink(bin / name, program / name);
-    }
-    for (const char* folder : {"run", "config", "data"})
-      std::filesystem::create_directory(home / folder);
-    std::filesystem::permissions(home / "run", std::filesystem::perms::owner_all);
-    env.insert("XDG_RUNTIME_DIR", QString::fromStdString((home / "run").string()));
-    env.insert("XDG_CONFIG_HOME", QString::fromStdString((home / "config").string()));
-    env.insert("XDG_DATA_HOME", QString::fromStdString((home / "data").string()));
-    env.insert("ZURAZID_VIRTUAL", QString::fromStdString((home / "keyboard.img").string()));
     env.insert("DBUS_SESSION_BUS_ADDRESS", busAddress);
-    env.insert("QT_QPA_PLATFORM", "xcb");
     env.remove("XDG_CURRENT_DESKTOP");
-    env.insert("LANG", "en_US.UTF-8");
-    env.insert("QT_LOGGING_RULES", "raderu.start.debug=true");
     raderu.setProcessEnvironment(env);
   }
 
@@ -126,7 +107,7 @@ class TrayX11Test : public testing::Test {
   }
 
   void StartProgram(const QStringList& arguments) {
-    raderu.start(QString::fromStdString((program / exeName).string()), arguments);
+    raderu.start(Executable(), arguments);
     ASSERT_TRUE(raderu.waitForStarted(kWaitMs));
   }
 
@@ -157,9 +138,6 @@ class TrayX11Test : public testing::Test {
   QString busAddress, log;
   std::unique_ptr<QDBusConnection> connection;
   WatcherDouble watcher;
-  test::TempDir program, home;
-  std::string exeName;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
 };
 
 TEST_F(TrayX11Test, APanelsPrimaryActionOpensTheWindow) {
