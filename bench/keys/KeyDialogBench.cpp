@@ -12,6 +12,7 @@
 #include "keys/KeyDialogHost.h"
 #include "keys/MacroEventModel.h"
 #include "keys/MacroPanel.h"
+#include "keys/StoreEdits.h"
 #include "platform/AppPaths.h"
 #include "platform/ExeFolder.h"
 #include "platform/LangText.h"
@@ -67,9 +68,9 @@ struct Setup {
     store.Macros() = {m};
   }
   std::unique_ptr<Raderu_DlgComposite> MakeDialog() {
-    return std::make_unique<Raderu_DlgComposite>(Raderu_DlgComposite::Links{
-        ExecutableFolder() / "Skins" / "Composite.ini", ExecutableFolder() / "Skins", store,
-        StoreLock(), host, nullptr, nullptr});
+    return std::make_unique<Raderu_DlgComposite>(
+        Raderu_DlgComposite::Links{ExecutableFolder() / "Skins" / "Composite.ini",
+                                   ExecutableFolder() / "Skins", edits, host, nullptr, nullptr});
   }
   void Open(Raderu_DlgComposite& dialog) {
     dialog.PrepareForKey(kButtonA);
@@ -80,6 +81,7 @@ struct Setup {
   MemorySettingsKey settings;
   LanguageSettingScope language{settings};
   ProfileStore store;
+  StoreEdits edits{store};
   BenchHost host;
 };
 

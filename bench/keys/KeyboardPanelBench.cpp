@@ -16,6 +16,7 @@
 #include "keys/KeyPanelHost.h"
 #include "keys/KeyboardPanel.h"
 #include "keys/PanelKeys.h"
+#include "keys/StoreEdits.h"
 #include "platform/AppPaths.h"
 #include "platform/ExeFolder.h"
 #include "platform/LangText.h"
@@ -29,9 +30,8 @@ namespace {
 
 class BenchHost : public KeyPanelHost, public UserPrompts {
  public:
-  explicit BenchHost(ProfileStore& store) : store_(store) {}
-  ProfileStore& Store() override { return store_; }
-  std::recursive_mutex& StoreMutex() override { return StoreLock(); }
+  explicit BenchHost(ProfileStore& store) : edits_(store) {}
+  StoreEdits& Edits() override { return edits_; }
   int CurrentProfile() override { return 0; }
   int CurrentBank() override { return 0; }
   bool IsLightingView() override { return false; }
@@ -46,7 +46,7 @@ class BenchHost : public KeyPanelHost, public UserPrompts {
   }
 
  private:
-  ProfileStore& store_;
+  StoreEdits edits_;
 };
 
 QApplication& App() {

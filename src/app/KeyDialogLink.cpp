@@ -14,10 +14,13 @@
 namespace raderu {
 
 CKeyDialogLink::CKeyDialogLink(CRaderuDlg& window, AppSession& session)
-    : window_(window), session_(session), settings_(OpenApplicationSettings()) {
+    : window_(window),
+      session_(session),
+      edits_(session.Store()),
+      settings_(OpenApplicationSettings()) {
   dialog_ = std::make_unique<Raderu_DlgComposite>(
       Raderu_DlgComposite::Links{session.Paths().compositeSkinFile, session.Paths().skinFolder,
-                                 session.Store(), StoreLock(), *this, settings_.get(), &window});
+                                 edits_, *this, settings_.get(), &window});
   window_.SetKeyDialogRoute(this);
 }
 

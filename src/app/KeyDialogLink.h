@@ -7,6 +7,7 @@
 
 #include "app/MainWindowSeams.h"
 #include "keys/KeyDialogHost.h"
+#include "keys/StoreEdits.h"
 
 namespace raderu {
 
@@ -47,6 +48,7 @@ class CKeyDialogLink : public KeyDialogRoute, public KeyDialogHost {
  private:
   CRaderuDlg& window_;
   AppSession& session_;
+  StoreEdits edits_;  // the dialog's way into the store
   std::unique_ptr<QSettings> settings_;
   std::unique_ptr<Raderu_DlgComposite> dialog_;
 };

@@ -10,13 +10,8 @@ namespace raderu {
 
 // ---- The keyboard panel -----------------------------------------------------------------------
 
-ProfileStore& KeyPanelLink::Store() {
-  return session_.Store();
-}
-
-std::recursive_mutex& KeyPanelLink::StoreMutex() {
-  return StoreLock();
-}
+KeyPanelLink::KeyPanelLink(AppSession& session, CRaderuDlg& window)
+    : session_(session), window_(window), edits_(session.Store()) {}
 
 int KeyPanelLink::CurrentProfile() {
   return session_.Link().Values().currentProfile.load();

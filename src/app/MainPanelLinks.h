@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "keys/KeyPanelHost.h"
+#include "keys/StoreEdits.h"
 #include "lighting/LightingPanelHost.h"
 
 namespace raderu {
@@ -16,10 +17,9 @@ class CRaderuDlg;
 
 class KeyPanelLink final : public KeyPanelHost {
  public:
-  KeyPanelLink(AppSession& session, CRaderuDlg& window) : session_(session), window_(window) {}
+  KeyPanelLink(AppSession& session, CRaderuDlg& window);
 
-  ProfileStore& Store() override;
-  std::recursive_mutex& StoreMutex() override;
+  StoreEdits& Edits() override { return edits_; }
   int CurrentProfile() override;
   int CurrentBank() override;
   bool IsLightingView() override;
@@ -33,6 +33,7 @@ class KeyPanelLink final : public KeyPanelHost {
  private:
   AppSession& session_;
   CRaderuDlg& window_;
+  StoreEdits edits_;
 };
 
 class LightingPanelLink final : public LightingPanelHost {

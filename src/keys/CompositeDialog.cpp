@@ -44,8 +44,8 @@ bool IsTextType(uint16_t type) {
 Raderu_DlgComposite::Raderu_DlgComposite(Links links)
     : CBaseDialog(kResourceId, links.parent, links.skinFile, links.skinFolder),
       links_(std::move(links)) {
-  macroPanel_ = new MacroPanel({*this, links_.store, links_.storeLock, links_.host, links_.settings,
-                                [this] { SetModified(true); }});
+  macroPanel_ = new MacroPanel(
+      {*this, links_.store, links_.host, links_.settings, [this] { SetModified(true); }});
   capture_ = new KeyEventHook(
       [this](const KeyEventFacts& facts, QKeyEvent&) { return OnCapturedKey(facts); },
       [this](const KeyEventFacts& facts) {
@@ -100,15 +100,11 @@ bool Raderu_DlgComposite::Initialise() {
   viewType_ = loadedType_ = 0;
   loadedValue_ = 0;
   loadedAux_ = 0;
-  {
-    std::lock_guard lock(links_.storeLock);
-    const auto block = links_.store.Block(links_.host.CurrentProfile());
-    if (static_cast<size_t>(recordIndex_) < block.size()) {
-      const KeyAssignment& r = block[static_cast<size_t>(recordIndex_)];
-      viewType_ = loadedType_ = r.type;
-      loadedValue_ = r.value;
-      loadedAux_ = r.aux;
-    }
+  if (const std::optional<KeyAssignment> r =
+          links_.store.Record(links_.host.CurrentProfile(), recordIndex_)) {
+    viewType_ = loadedType_ = r->type;
+    loadedValue_ = r->value;
+    loadedAux_ = r->aux;
   }
   for (int id : {kTabKey, kTabMedia, kTabFunction, kClear}) Control(id)->setEnabled(!macroOnly_);
   if (macroOnly_) viewType_ = kMacro;
@@ -319,7 +315,6 @@ void Raderu_DlgComposite::StoreRecord() {
   uint32_t value = 0;
   // A launch or text record keeps its text and value while its type is left as it was.
   const bool keepText = IsTextType(type) && type == loadedType_;
-  std::lock_guard lock(links_.storeLock);
   switch (type) {
     case kSingleKey:
       if (keyboardCheck_->isChecked()) {
@@ -330,11 +325,11 @@ void Raderu_DlgComposite::StoreRecord() {
       }
       break;
     case kMacro:
-      if (links_.store.Macros().empty()) {
-        type = kNone;
-      } else {
-        value = FindMacroIdAt(links_.store.Macros(), macroPanel_->SelectedItem());
+      if (const std::optional<uint16_t> id = links_.store.MacroIdAt(macroPanel_->SelectedItem())) {
+        value = *id;
         aux = static_cast<uint16_t>(macroPanel_->RepeatCountText().toUInt());
+      } else {
+        type = kNone;  // no macro to give the key
       }
       break;
     case kMedia:
@@ -348,14 +343,8 @@ void Raderu_DlgComposite::StoreRecord() {
       break;
   }
   links_.host.SetButtonChosen(buttonId_, type != kNone);
-  const int profile = links_.host.CurrentProfile();
-  const auto block = links_.store.Block(profile);
-  if (static_cast<size_t>(recordIndex_) >= block.size()) return;  // profile unknown
-  if (!keepText) links_.store.ReleaseText(profile * kRecordsPerBlock + recordIndex_);
-  KeyAssignment& r = block[static_cast<size_t>(recordIndex_)];
-  r.type = type;
-  r.aux = aux;
-  r.value = value;
+  // Nothing is stored while no profile is known.
+  links_.store.Assign(links_.host.CurrentProfile(), recordIndex_, type, aux, value, keepText);
 }
 
 void Raderu_DlgComposite::OnOk() {

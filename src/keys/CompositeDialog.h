@@ -11,6 +11,7 @@
 
 #include "keycodes/KeyCatalogue.h"
 #include "keys/KeyEventId.h"
+#include "keys/StoreEdits.h"
 #include "skin/BaseDialog.h"
 #include "skin/SkinPictures.h"
 
@@ -39,8 +40,7 @@ class Raderu_DlgComposite : public CBaseDialog {
   struct Links {
     std::filesystem::path skinFile;    // Skins/Composite.ini
     std::filesystem::path skinFolder;  // Skins/
-    ProfileStore& store;               // TheProfileStore()
-    std::recursive_mutex& storeLock;   // StoreLock()
+    StoreEdits& store;                 // the profile store, which locks itself
     KeyDialogHost& host;
     QSettings* settings = nullptr;  // application settings (the recorder's delay option)
     QWidget* parent = nullptr;

@@ -2,14 +2,14 @@
 // What the keyboard panel needs of the main window that hosts it. The main window implements
 // it; tests use a recording fake. Everything here is called on the window's thread.
 //
-// The panel keeps no key data of its own: it reads the store's block of the current profile
-// (records of the current G-key bank) every time it draws, and writes records only for the
-// colour-view marks and the restore-defaults reset, under StoreMutex().
-#include <mutex>
+// The panel keeps no key data of its own: it copies the store's block of the current profile
+// (records of the current G-key bank) every time it draws, and changes records only for the
+// colour-view marks and the restore-defaults reset, through StoreEdits, which takes the store
+// lock itself.
 
 namespace raderu {
 
-class ProfileStore;
+class StoreEdits;
 class UserPrompts;
 
 class KeyPanelHost {
@@ -18,9 +18,8 @@ class KeyPanelHost {
 
   // ---- What the panel shows ----------------------------------------------------------------
 
-  // The profile store (TheProfileStore() in the program) and its lock (StoreLock()).
-  virtual ProfileStore& Store() = 0;
-  virtual std::recursive_mutex& StoreMutex() = 0;
+  // The profile store (the session's), as the panel reads and changes it.
+  virtual StoreEdits& Edits() = 0;
   // The onboard profile whose block the panel shows (TheAppState().currentProfile); -1 while
   // unknown.
   virtual int CurrentProfile() = 0;

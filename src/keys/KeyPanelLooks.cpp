@@ -34,12 +34,12 @@ const KeyAssignment& RecordAt(std::span<const KeyAssignment> block, int index) {
 
 void CKeyboardPanel::KeyTooltip(CPngButton& button, KeyId k, const KeyAssignment& record) {
   button.SetChosen(record.type != 0);
-  button.SetTooltipText(ToQString(KeyTooltipText(k, record, host_.Store().Macros())));
+  button.SetTooltipText(ToQString(KeyTooltipText(k, record, MacroTitles{})));
 }
 
 void CKeyboardPanel::GKeyTooltip(CPngButton& button, int gPosition, const KeyAssignment& record) {
   button.SetChosen(record.type != 0);
-  button.SetTooltipText(ToQString(GKeyTooltipText(gPosition, record, host_.Store().Macros())));
+  button.SetTooltipText(ToQString(GKeyTooltipText(gPosition, record, MacroTitles{})));
 }
 
 void CKeyboardPanel::RefreshPanel() {
@@ -52,8 +52,9 @@ void CKeyboardPanel::RefreshTooltips() {
 }
 
 void CKeyboardPanel::Refresh(Looks looks) {
-  const std::span<const KeyAssignment> block = CurrentBlock();
-  const MacroList& macros = host_.Store().Macros();
+  const ShownProfile shown = Shown();
+  const std::span<const KeyAssignment> block = shown.records;
+  const MacroTitles& macros = shown.macros;
   const int bank = host_.CurrentBank();
   const TooltipPrompts prompts = TooltipPrompts::Current();
   for (int j = 0; j < kGKeyButtonCount; ++j) {
@@ -87,8 +88,8 @@ void CKeyboardPanel::RefreshKeyTooltip(int recordIndex) {
 }
 
 void CKeyboardPanel::ShowGKeyMarks() {
-  std::lock_guard lock(host_.StoreMutex());
-  const std::span<const KeyAssignment> block = CurrentBlock();
+  const ShownProfile shown = Shown();
+  const std::span<const KeyAssignment> block = shown.records;
   const int bank = host_.CurrentBank();
   for (int j = 0; j < kGKeyButtonCount; ++j) {
     gKeys_[static_cast<size_t>(j)]->SetChosen(RecordAt(block, GKeyRecordIndex(j, bank)).type != 0);
@@ -114,7 +115,10 @@ void CKeyboardPanel::ShowBank() {
 
 void CKeyboardPanel::ShowMark(CPngButton& button, int markRecord,
                               std::span<const KeyAssignment> block) {
-  const bool marked = RecordAt(block, markRecord).mark != 0;
+  ShowMarked(button, RecordAt(block, markRecord).mark != 0);
+}
+
+void CKeyboardPanel::ShowMarked(CPngButton& button, bool marked) {
   button.SetTwoPictures(pictures_.unmarked, pictures_.marked, host_.ColourView(), marked);
 }
 
@@ -124,8 +128,8 @@ void CKeyboardPanel::SetColourPictures(const QPixmap& unmarked, const QPixmap& m
 }
 
 void CKeyboardPanel::ShowColourViewMarks() {
-  std::lock_guard lock(host_.StoreMutex());
-  const std::span<const KeyAssignment> block = CurrentBlock();
+  const ShownProfile shown = Shown();
+  const std::span<const KeyAssignment> block = shown.records;
   const int bank = host_.CurrentBank();
   for (int j = 0; j < kGKeyButtonCount; ++j) {
     ShowMark(*gKeys_[static_cast<size_t>(j)], GKeyMarkRecordIndex(j, bank), block);
@@ -146,21 +150,17 @@ void CKeyboardPanel::ClearKeyLooks() {
 }
 
 void CKeyboardPanel::ResetKeyAssignments() {
-  {
-    std::lock_guard lock(host_.StoreMutex());
-    const std::span<KeyAssignment> block = CurrentBlock();
-    if (block.empty()) return;  // no profile known: nothing to reset
-    const int bank = host_.CurrentBank();
-    for (int j = 0; j < kGKeyButtonCount; ++j) {
-      KeyAssignment& record = block[static_cast<size_t>(GKeyRecordIndex(j, bank))];
-      record = KeyAssignment{};  // the G code too
-      GKeyTooltip(*gKeys_[static_cast<size_t>(j)], j, record);
-    }
-    for (const PanelKeyButton& key : PanelKeyButtons()) {
-      KeyAssignment& record = block[CatalogueRow(key.keyId)];
-      record = KeyAssignment{};
-      KeyTooltip(*mainKeys_[static_cast<size_t>(key.position)], key.keyId, record);
-    }
+  const int bank = host_.CurrentBank();
+  std::vector<int> records;
+  for (int j = 0; j < kGKeyButtonCount; ++j) records.push_back(GKeyRecordIndex(j, bank));
+  for (const PanelKeyButton& key : PanelKeyButtons()) records.push_back(CatalogueRow(key.keyId));
+  // Every field goes, the G codes too.
+  if (!host_.Edits().Reset(host_.CurrentProfile(), records)) return;  // no profile known
+  for (int j = 0; j < kGKeyButtonCount; ++j) {
+    GKeyTooltip(*gKeys_[static_cast<size_t>(j)], j, KeyAssignment{});
+  }
+  for (const PanelKeyButton& key : PanelKeyButtons()) {
+    KeyTooltip(*mainKeys_[static_cast<size_t>(key.position)], key.keyId, KeyAssignment{});
   }
   host_.SetModified(true);
 }

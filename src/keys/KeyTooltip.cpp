@@ -10,9 +10,9 @@
 namespace raderu {
 namespace {
 
-std::u16string MacroNameOf(uint32_t macroId, const MacroList& macros) {
-  for (const MacroRecord& macro : macros) {
-    if (macro.macroId == macroId) return MacroName(macro);
+std::u16string MacroNameOf(uint32_t macroId, const MacroTitles& macros) {
+  for (const MacroTitle& macro : macros) {
+    if (macro.id == macroId) return macro.name;
   }
   return {};
 }
@@ -26,7 +26,7 @@ std::u16string FunctionText(uint32_t value) {
 }
 
 std::u16string TooltipText(std::u16string text, const KeyAssignment& record,
-                           const MacroList& macros, const TooltipPrompts& prompts) {
+                           const MacroTitles& macros, const TooltipPrompts& prompts) {
   if (record.type != static_cast<uint16_t>(AssignmentType::kDefault)) {
     text += prompts.set;
     switch (static_cast<AssignmentType>(record.type)) {
@@ -62,30 +62,37 @@ std::u16string TooltipText(std::u16string text, const KeyAssignment& record,
 
 }  // namespace
 
+MacroTitles TitlesOf(const MacroList& macros) {
+  MacroTitles titles;
+  titles.reserve(macros.size());
+  for (const MacroRecord& macro : macros) titles.push_back({macro.macroId, MacroName(macro)});
+  return titles;
+}
+
 TooltipPrompts TooltipPrompts::Current() {
   return {LangText("KEY_PROMPT_SET"), LangText("KEY_PROMPT_SINGLE"), LangText("KEY_PROMPT_MACRO"),
           LangText("KEY_PROMPT_MEDIA"), LangText("KEY_PROMPT_FUNCTION")};
 }
 
-std::u16string KeyTooltipText(KeyId k, const KeyAssignment& record, const MacroList& macros,
+std::u16string KeyTooltipText(KeyId k, const KeyAssignment& record, const MacroTitles& macros,
                               const TooltipPrompts& prompts) {
   return TooltipText(KeyName(k), record, macros, prompts);
 }
 
-std::u16string GKeyTooltipText(int gPosition, const KeyAssignment& record, const MacroList& macros,
-                               const TooltipPrompts& prompts) {
+std::u16string GKeyTooltipText(int gPosition, const KeyAssignment& record,
+                               const MacroTitles& macros, const TooltipPrompts& prompts) {
   return TooltipText(FormatText(u"G%d", {static_cast<int64_t>(gPosition + 1)}), record, macros,
                      prompts);
 }
 
 // An unassigned key's tooltip is its name alone: no prompt is read for it.
-std::u16string KeyTooltipText(KeyId k, const KeyAssignment& record, const MacroList& macros) {
+std::u16string KeyTooltipText(KeyId k, const KeyAssignment& record, const MacroTitles& macros) {
   return KeyTooltipText(k, record, macros,
                         record.type != 0 ? TooltipPrompts::Current() : TooltipPrompts{});
 }
 
 std::u16string GKeyTooltipText(int gPosition, const KeyAssignment& record,
-                               const MacroList& macros) {
+                               const MacroTitles& macros) {
   return GKeyTooltipText(gPosition, record, macros,
                          record.type != 0 ? TooltipPrompts::Current() : TooltipPrompts{});
 }

@@ -50,11 +50,11 @@ CKeyboardPanel::CKeyboardPanel(QWidget& window, KeyPanelHost& host, const CIniFi
   // is also its accessible name).
   for (int j = 0; j < kGKeyButtonCount; ++j) {
     gKeys_[static_cast<size_t>(j)]->SetTooltipText(
-        ToQString(GKeyTooltipText(j, KeyAssignment{}, MacroList{})));
+        ToQString(GKeyTooltipText(j, KeyAssignment{}, MacroTitles{})));
   }
   for (const PanelKeyButton& key : PanelKeyButtons()) {
     mainKeys_[static_cast<size_t>(key.position)]->SetTooltipText(
-        ToQString(KeyTooltipText(key.keyId, KeyAssignment{}, MacroList{})));
+        ToQString(KeyTooltipText(key.keyId, KeyAssignment{}, MacroTitles{})));
   }
   fnKey_ = MakeKeyButton(window, skin, kFnControlId, u"KEY_FN");
   fnKey_->setAccessibleName(QStringLiteral("Fn"));
@@ -177,19 +177,14 @@ void CKeyboardPanel::GiveUsualPictures(CPngButton& button) {
 }
 
 void CKeyboardPanel::FlipMark(CPngButton& button, int markRecord) {
-  {
-    std::lock_guard lock(host_.StoreMutex());
-    const std::span<KeyAssignment> block = CurrentBlock();
-    if (block.empty()) return;
-    uint32_t& mark = block[static_cast<size_t>(markRecord)].mark;
-    mark = mark != 0 ? 0 : 1;
-    ShowMark(button, markRecord, block);
-  }
+  const std::optional<bool> marked = host_.Edits().FlipMark(host_.CurrentProfile(), markRecord);
+  if (!marked) return;  // no profile known
+  ShowMarked(button, *marked);
   host_.SetModified(true);
 }
 
-std::span<KeyAssignment> CKeyboardPanel::CurrentBlock() {
-  return host_.Store().Block(host_.CurrentProfile());
+ShownProfile CKeyboardPanel::Shown() {
+  return host_.Edits().Shown(host_.CurrentProfile());
 }
 
 }  // namespace raderu

@@ -17,6 +17,7 @@
 #include "keycodes/KeyCatalogue.h"
 #include "keys/PanelKeys.h"
 #include "keys/PanelRecords.h"
+#include "keys/StoreEdits.h"
 #include "profiles/KeyAssignment.h"
 #include "skin/IniFile.h"
 #include "skin/PngButton.h"
@@ -123,13 +124,15 @@ class CKeyboardPanel : public QObject {
   void MakeMacroButton(QWidget& window, const CIniFile& skin);
   void Refresh(Looks looks);
   // The current profile's block; empty while the profile is unknown.
-  std::span<KeyAssignment> CurrentBlock();
+  // The current profile's records and macro names, copied from the store.
+  ShownProfile Shown();
   // Opening a key: the colour view flips its mark, otherwise the key setting dialog opens
   // with the button in its opened look. Ids that are no main or G key are ignored.
   void OpenForKey(int controlId);
   void FlipMark(CPngButton& button, int markRecord);
   void GiveUsualPictures(CPngButton& button);
   void ShowMark(CPngButton& button, int markRecord, std::span<const KeyAssignment> block);
+  void ShowMarked(CPngButton& button, bool marked);
 
   KeyPanelHost& host_;
   KeyPanelPictures pictures_;

@@ -17,6 +17,7 @@
 #include "keys/MacroEventDelegate.h"
 #include "keys/MacroEventModel.h"
 #include "keys/MacroGaugeBar.h"
+#include "keys/StoreEdits.h"
 #include "platform/LangText.h"
 #include "platform/TextCodec.h"
 #include "platform/TextFormat.h"
@@ -213,10 +214,7 @@ void MacroPanel::Open() {
 void MacroPanel::LoadWorkingCopies() {
   filling_ = true;
   combo_->clear();
-  {
-    std::lock_guard lock(links_.storeLock);
-    working_ = links_.store.Macros();
-  }
+  working_ = links_.store.Macros();
   for (MacroRecord& m : working_) {
     m.isUnapplied = 0;
     combo_->addItem(ToQString(MacroName(m)));
@@ -291,8 +289,7 @@ int MacroPanel::InsertEvent(MacroEvent event, bool recording, bool markModified,
 void MacroPanel::ApplyMacros() {
   StopRecording();
   KeepMacro(shownItem_);
-  std::lock_guard lock(links_.storeLock);
-  const std::vector<int> changed = ApplyWorkingMacros(links_.store, working_);
+  const std::vector<int> changed = links_.store.ApplyMacros(working_);
   const int profile = links_.host.CurrentProfile();
   for (int record : changed) {
     // Only the current profile's keys have buttons on the panel.
@@ -378,11 +375,7 @@ void MacroPanel::OnDelete() {
   if (item < 0 || working_.empty()) return;
   const MacroRecord& m = working_[static_cast<size_t>(item)];
   if (m.isUnapplied != 1) {
-    bool used = false;
-    {
-      std::lock_guard lock(links_.storeLock);
-      used = MacroUsedByBlock(links_.store, links_.host.CurrentProfile(), m.macroId);
-    }
+    const bool used = links_.store.MacroUsedBy(links_.host.CurrentProfile(), m.macroId);
     if (used && links_.host.Prompts().ShowPrompt(LangText("MACRO_DELETE_CONFIRM_OF_KEYS"), u"",
                                                  PromptKind::kYesNoDefaultNo,
                                                  false) != PromptAnswer::kYes) {

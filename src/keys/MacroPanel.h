@@ -22,6 +22,8 @@ class QSettings;
 
 namespace raderu {
 
+class StoreEdits;
+
 class CBaseDialog;
 class CPngButton;
 class KeyDialogHost;
@@ -36,8 +38,7 @@ class MacroPanel : public QObject {
  public:
   struct Links {
     CBaseDialog& dialog;
-    ProfileStore& store;
-    std::recursive_mutex& storeLock;
+    StoreEdits& store;  // the profile store, which locks itself
     KeyDialogHost& host;
     QSettings* settings;  // the application settings (section "PROFILES"); may be null
     std::function<void()> markModified;

@@ -15,6 +15,7 @@
 #include "keys/KeyDialogHost.h"
 #include "keys/MacroEventModel.h"
 #include "keys/MacroPanel.h"
+#include "keys/StoreEdits.h"
 #include "platform/ExeFolder.h"
 #include "skin/PngButton.h"
 
@@ -85,8 +86,8 @@ class KeyDialogTest : public StoreKeyboardTest {
                                            QSettings::IniFormat);
     Start();
     dialog = std::make_unique<Raderu_DlgComposite>(Raderu_DlgComposite::Links{
-        ExecutableFolder() / "Skins" / "Composite.ini", ExecutableFolder() / "Skins", store,
-        StoreLock(), host, settings.get(), nullptr});
+        ExecutableFolder() / "Skins" / "Composite.ini", ExecutableFolder() / "Skins", edits, host,
+        settings.get(), nullptr});
   }
   void TearDown() override {
     if (dialog) dialog->CloseIfOpen();
@@ -134,6 +135,7 @@ class KeyDialogTest : public StoreKeyboardTest {
   }
 
   FakeDialogHost host{window, link};
+  StoreEdits edits{store};
   std::unique_ptr<QSettings> settings;
   std::unique_ptr<Raderu_DlgComposite> dialog;
 };

@@ -14,6 +14,7 @@
 #include "device/DeviceNotifications.h"
 #include "keys/KeyPanelHost.h"
 #include "keys/KeyboardPanel.h"
+#include "keys/StoreEdits.h"
 #include "platform/AppPaths.h"
 #include "platform/ExeFolder.h"
 #include "platform/UserPrompts.h"
@@ -68,10 +69,9 @@ inline void WriteLanguageFiles(const std::filesystem::path& programFolder) {
 
 class RecordingPanelHost : public KeyPanelHost, public UserPrompts, public DeviceNotificationSink {
  public:
-  RecordingPanelHost(ProfileStore& store, CDeviceLink& link) : store_(store), link_(link) {}
+  RecordingPanelHost(ProfileStore& store, CDeviceLink& link) : edits_(store), link_(link) {}
 
-  ProfileStore& Store() override { return store_; }
-  std::recursive_mutex& StoreMutex() override { return StoreLock(); }
+  StoreEdits& Edits() override { return edits_; }
   int CurrentProfile() override { return profile; }
   int CurrentBank() override { return link_.CurrentBank(); }
   bool IsLightingView() override { return lightingView; }
@@ -117,7 +117,7 @@ class RecordingPanelHost : public KeyPanelHost, public UserPrompts, public Devic
   std::vector<PromptKind> promptKinds;
 
  private:
-  ProfileStore& store_;
+  StoreEdits edits_;
   CDeviceLink& link_;
 };
 
