@@ -7,6 +7,9 @@ endif()
 if(RADERU_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=address,undefined)
+  # Every built program that runs (tests, the generators) runs with address randomisation
+  # off: see the script.
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/without-aslr.sh)
 endif()
 
 if(RADERU_TSAN)
@@ -45,6 +48,7 @@ if(RADERU_FUZZ)
     -fsanitize-coverage-ignorelist=${RADERU_COVERAGE_IGNORE}
     -fsanitize-ignorelist=${RADERU_ADDRESS_IGNORE})
   add_link_options(${fuzz_sanitizers})
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/without-aslr.sh)
 endif()
 
 # raderu_add_test(NAME name SOURCES ... LIBS ... [ENV ...] [LABELS ...] [X11])

@@ -58,6 +58,8 @@ target_options() {
 
 for f in "${fuzzers[@]}"; do
   name=$(basename "$f")
+  # Sanitized programs run with address randomisation off (see the script).
+  no_aslr=$root/scripts/without-aslr.sh
   read -r -a options <<<"$(target_options "$name")"
   corpus=$(mktemp -d)
   seeds=()
@@ -73,12 +75,12 @@ for f in "${fuzzers[@]}"; do
     [ -x /usr/bin/time ] || timer=()
     limit=()
     [ -n "${FUZZ_MAX_SECONDS:-}" ] && limit=(-max_total_time="$FUZZ_MAX_SECONDS")
-    "${timer[@]}" nice -n 10 "$f" -runs="$runs" "${limit[@]}" "${options[@]}" -print_final_stats=1 \
+    "${timer[@]}" nice -n 10 "$no_aslr" "$f" -runs="$runs" "${limit[@]}" "${options[@]}" -print_final_stats=1 \
       -artifact_prefix="$artifacts/$name-" "$corpus" "${seeds[@]}" >"$log" 2>&1 || rc=$?
     end=$(date +%s.%N)
   else
     echo "== $name (${seconds}s)"
-    "$f" -max_total_time="$seconds" "${options[@]}" -print_final_stats=1 \
+    "$no_aslr" "$f" -max_total_time="$seconds" "${options[@]}" -print_final_stats=1 \
       -artifact_prefix="$artifacts/$name-" \
       "$corpus" "${seeds[@]}" >"$log" 2>&1 || rc=$?
   fi
