@@ -8,6 +8,7 @@
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QGuiApplication>
+#include <filesystem>
 #include <memory>
 
 namespace raderu {
@@ -18,6 +19,17 @@ const QString kWatcherPath = QStringLiteral("/StatusNotifierWatcher");
 const QString kWatcherInterface = QStringLiteral("org.kde.StatusNotifierWatcher");
 // A bus that does not answer does not hold up the start.
 constexpr int kBusTimeoutMs = 1000;
+
+// Where a session bus can be: its address in the environment, or the user's bus socket in the
+// runtime folder (systemd's). Elsewhere (a bare X server, a test, a console) the bus is not
+// asked at all: Qt's bus connection would only start a thread of its own for nothing.
+bool SessionBusExpected() {
+  if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS")) return true;
+  const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+  std::error_code ec;
+  return !runtime.isEmpty() &&
+         std::filesystem::exists(std::filesystem::path(runtime.toStdString()) / "bus", ec);
+}
 
 xcb_connection_t* X11Connection() {
   auto* x11 =
@@ -68,6 +80,7 @@ bool TrayWatch::Available() {
 }
 
 bool TrayWatch::StatusNotifierHostRegistered() const {
+  if (!SessionBusExpected()) return false;
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) return false;
   const QDBusReply<bool> registered = bus.interface()->isServiceRegistered(kWatcherService);
@@ -102,6 +115,7 @@ void TrayWatch::Watch() {
 
 // The watcher's service appearing, and a host registering with a watcher already there.
 void TrayWatch::WatchStatusNotifierWatcher() {
+  if (!SessionBusExpected()) return;
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) return;
   busWatcher_ = new QDBusServiceWatcher(kWatcherService, bus,
