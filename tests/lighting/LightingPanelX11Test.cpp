@@ -11,7 +11,7 @@
 #include <QTest>
 #include <filesystem>
 
-#include "../support/TempDir.h"
+#include "../support/ProgramCopy.h"
 #include "platform/ExeFolder.h"
 #include "skin/IniFile.h"
 #include "skin/SkinLayout.h"
@@ -34,31 +34,12 @@ QByteArray RunTool(const QString& program, const QStringList& arguments,
   return process.readAllStandardOutput();
 }
 
-class LightingPanelX11Test : public testing::Test {
+class LightingPanelX11Test : public testing::Test, protected test::ProgramCopy {
  protected:
   void SetUp() override {
     if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
       GTEST_SKIP() << "needs an X server";
     }
-    const std::filesystem::path bin = ExecutableFolder();
-    // A program folder of its own, so that the instance search meets no other copy.
-    exeName = "Raderu-" + program.path().filename().string().substr(12);
-    std::filesystem::copy_file(bin / "Raderu", program / exeName);
-    for (const char* name :
-         {"Skins", "libZurazid.so", "Lang0409.ini", "Lang0804.ini", "Lang0404.ini"}) {
-      std::filesystem::create_symlink(bin / name, program / name);
-    }
-    for (const char* folder : {"run", "config", "data"})
-      std::filesystem::create_directory(home / folder);
-    std::filesystem::permissions(home / "run", std::filesystem::perms::owner_all);
-    image = home / "keyboard.img";
-    env.insert("XDG_RUNTIME_DIR", QString::fromStdString((home / "run").string()));
-    env.insert("XDG_CONFIG_HOME", QString::fromStdString((home / "config").string()));
-    env.insert("XDG_DATA_HOME", QString::fromStdString((home / "data").string()));
-    env.insert("ZURAZID_VIRTUAL", QString::fromStdString(image.string()));
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("LANG", "en_US.UTF-8");
-    env.insert("QT_LOGGING_RULES", "raderu.start.debug=true");
   }
 
   void TearDown() override {
@@ -98,10 +79,6 @@ class LightingPanelX11Test : public testing::Test {
             {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
   }
 
-  test::TempDir program, home;
-  std::string exeName;
-  std::filesystem::path image;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   QProcess raderu;
   QString log;
   QPoint windowAt;
@@ -109,7 +86,7 @@ class LightingPanelX11Test : public testing::Test {
 
 TEST_F(LightingPanelX11Test, ClicksOnTheLightingControlsReachTheKeyboard) {
   raderu.setProcessEnvironment(env);
-  raderu.start(QString::fromStdString((program / exeName).string()), {});
+  raderu.start(Executable(), {});
   ASSERT_TRUE(raderu.waitForStarted(kWaitMs));
   ASSERT_TRUE(WaitForLog("PROF handled"));
   ASSERT_TRUE(WaitForLog("OPEN handled; visible: true"));
