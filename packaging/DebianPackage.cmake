@@ -27,9 +27,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The maintainer scripts call udevadm only when udev runs, so udev is recommended, not
 # required (containers, image builds). A Chinese font: the two Chinese languages need one,
 # and the profile manager's column titles are Chinese in every language. Qt's own texts (the
-# buttons of questions, the file dialogs) in Chinese come with qt6-translations-l10n.
+# buttons of questions, the file dialogs) in Chinese come with qt6-translations-l10n. On
+# Wayland desktops qt6-wayland makes the window a Wayland client (else it runs through
+# Xwayland).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-    "udev, fonts-noto-cjk | fonts-wqy-microhei, qt6-translations-l10n")
+    "udev, fonts-noto-cjk | fonts-wqy-microhei, qt6-translations-l10n, qt6-wayland")
 # Install with DESTDIR and the prefix /usr into the staging folder (whatever prefix the build
 # tree has), so that the autostart entry's /etc lands in the package too.
 set(CPACK_SET_DESTDIR ON)

@@ -12,6 +12,7 @@ packages=(
   xvfb xauth fonts-dejavu-core fonts-wqy-microhei
   xdotool x11-xkb-utils
   dbus-daemon dbus-session-bus-common
+  weston qt6-wayland
 )
 
 # The Debian package and its checks (scripts/package-check.sh).

@@ -122,7 +122,13 @@ bool CRaderuDlg::OnInitDialog() {
   setWindowFlag(Qt::Tool, true);
   if (instanceMutex_) {
     instanceMutex_->SetHandler(
-        [this](uint32_t message, uint32_t wParam) { return Dispatch(message, wParam, 0); });
+        [this](uint32_t message, uint32_t wParam, const std::string& activationToken) {
+          // The later start's token, for bringing this window forward on Wayland.
+          openToken_ = activationToken;
+          const intptr_t result = Dispatch(message, wParam, 0);
+          openToken_.clear();
+          return result;
+        });
   }
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     move(CentredInside(screen->availableGeometry(), size()));

@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -301,6 +302,7 @@ class CRaderuDlg : public CBaseDialog,
   QTimer readBackTimer_;                        // 1051
   std::unique_ptr<PreviewClock> preview_;       // 1052
   bool shutDown_ = false;
+  std::string openToken_;                   // the activation token of the OPEN being handled
   std::atomic<bool> exitRequested_{false};  // read by the keyboard worker too
   QEventLoop* modalRun_ = nullptr;          // set while RunModal runs
 

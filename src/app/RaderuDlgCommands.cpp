@@ -14,6 +14,7 @@
 #include "platform/TextFormat.h"
 #include "platform/qt/QtSettingsKey.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/WindowActivation.h"
 #include "profiles/CurrentProfile.h"
 #include "profiles/StoreOperations.h"
 #include "skin/PngButton.h"
@@ -117,9 +118,7 @@ void CRaderuDlg::OpenCommand() {
 void CRaderuDlg::ShowWindow() {
   // In the taskbar from now on.
   if (windowFlags().testFlag(Qt::Tool)) setWindowFlag(Qt::Tool, false);
-  showNormal();
-  raise();
-  activateWindow();
+  BringForward(*this, openToken_);
   qCDebug(lcStart) << "OPEN handled; visible:" << isVisible() << "at" << pos().x() << pos().y();
 }
 

@@ -52,7 +52,9 @@ void CRaderuDlg::FinishExit() {
 
 std::unique_ptr<InstanceServer> CRaderuDlg::TakeInstanceMutex() {
   // Messages of later starts are answered without reaching the window: the end is under way.
-  if (instanceMutex_) instanceMutex_->SetHandler([](uint32_t, uint32_t) -> intptr_t { return 0; });
+  if (instanceMutex_)
+    instanceMutex_->SetHandler(
+        [](uint32_t, uint32_t, const std::string&) -> intptr_t { return 0; });
   return std::move(instanceMutex_);
 }
 

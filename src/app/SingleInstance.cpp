@@ -25,7 +25,10 @@ void SignalRunningInstance(const QString& socketPath, const std::string& exeName
     qCDebug(lcStart) << what << "not delivered: no running instance answers at" << socketPath;
     return;
   }
-  const bool handled = SignalInstance(*connection, pid, kill, kAnswerTimeoutMs);
+  // The token the launcher gave this start lets the running window come forward on Wayland.
+  const std::string token =
+      kill ? std::string() : qEnvironmentVariable("XDG_ACTIVATION_TOKEN").toStdString();
+  const bool handled = SignalInstance(*connection, pid, kill, kAnswerTimeoutMs, token);
   qCDebug(lcStart) << what << "to process" << pid << (handled ? "handled" : "not delivered");
 }
 

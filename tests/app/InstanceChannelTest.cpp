@@ -9,8 +9,10 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <atomic>
 #include <cstring>
+#include <string>
 #include <thread>
 
 #include "../support/ScopedEnv.h"
@@ -24,6 +26,7 @@ namespace {
 struct Handled {
   uint32_t message;
   uint32_t wParam;
+  std::string token;
 };
 
 // The server runs on this thread's event loop; the later instance's side, which blocks
@@ -34,18 +37,22 @@ class InstanceChannelTest : public testing::Test {
 
   void Serve(InstanceServer& server) {
     ASSERT_EQ(server.Listen(path), InstanceServer::ListenResult::kListening);
-    server.SetHandler([this](uint32_t message, uint32_t wParam) {
-      handled.push_back({message, wParam});
+    server.SetHandler(Recorder());
+  }
+
+  InstanceServer::Handler Recorder() {
+    return [this](uint32_t message, uint32_t wParam, const std::string& token) {
+      handled.push_back({message, wParam, token});
       return intptr_t{7};
-    });
+    };
   }
 
   // Runs the later instance's side; true when it signalled.
-  bool SignalFromAnotherThread(uint32_t pid, bool kill) {
+  bool SignalFromAnotherThread(uint32_t pid, bool kill, std::string token = {}) {
     std::atomic<int> outcome{-1};
     std::thread later([&] {
       auto connection = ConnectToInstance(path, 2000);
-      outcome = connection && SignalInstance(*connection, pid, kill, 3000) ? 1 : 0;
+      outcome = connection && SignalInstance(*connection, pid, kill, 3000, token) ? 1 : 0;
     });
     EXPECT_TRUE(QTest::qWaitFor([&] { return outcome != -1; }, 8000));
     later.join();
@@ -67,6 +74,68 @@ TEST_F(InstanceChannelTest, OpenAndKillReachTheHandlerOfTheRunningProcess) {
   EXPECT_EQ(handled[0].wParam, code::kOpen);
   EXPECT_EQ(handled[1].message, msg::kKill);
   EXPECT_EQ(handled[1].wParam, code::kKill);
+}
+
+TEST_F(InstanceChannelTest, AnOpenCarriesTheActivationTokenOfTheLaterStart) {
+  InstanceServer server;
+  Serve(server);
+  EXPECT_TRUE(SignalFromAnotherThread(CurrentProcessId(), false, "kwin-4711_TIME123"));
+  EXPECT_TRUE(SignalFromAnotherThread(CurrentProcessId(), false, ""));
+  EXPECT_TRUE(SignalFromAnotherThread(CurrentProcessId(), true, "not-for-a-kill"));
+  // A token that is no token (a space, a control character) is not passed on.
+  EXPECT_TRUE(SignalFromAnotherThread(CurrentProcessId(), false, "bad token\n"));
+  ASSERT_EQ(handled.size(), 4u);
+  EXPECT_EQ(handled[0].message, msg::kOpen);
+  EXPECT_EQ(handled[0].token, "kwin-4711_TIME123");
+  EXPECT_EQ(handled[1].token, "");
+  EXPECT_EQ(handled[2].message, msg::kKill);
+  EXPECT_EQ(handled[2].token, "");
+  EXPECT_EQ(handled[3].message, msg::kOpen);
+  EXPECT_EQ(handled[3].token, "");
+}
+
+// Byte by byte as a slow sender might deliver it; an older copy that sends the OPEN alone;
+// a record with a wrong mark. Each OPEN is handled once, and only a whole record gives a
+// token.
+TEST_F(InstanceChannelTest, TheTokenRecordIsReadWholeOrNotAtAll) {
+  InstanceServer server;
+  Serve(server);
+  const auto open = EncodeInstanceMessage({msg::kOpen, code::kOpen});
+  const auto token = EncodeActivationToken("abc");
+  auto badMark = token;
+  badMark[0] ^= 0x20;
+  struct Case {
+    std::vector<std::vector<uint8_t>> writes;
+    std::string expected;
+  };
+  std::vector<uint8_t> whole(open.begin(), open.end());
+  whole.insert(whole.end(), token.begin(), token.end());
+  Case cases[] = {
+      {{}, "abc"},
+      {{std::vector<uint8_t>(open.begin(), open.end())}, ""},
+      {{std::vector<uint8_t>(open.begin(), open.end()), badMark}, ""},
+  };
+  for (const uint8_t byte : whole) cases[0].writes.push_back({byte});
+  for (const Case& c : cases) {
+    handled.clear();
+    std::atomic<bool> done{false};
+    std::thread peer([&] {
+      auto connection = ConnectToInstance(path, 2000);
+      if (connection) {
+        for (const auto& bytes : c.writes) {
+          connection->write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+          connection->waitForBytesWritten(1000);
+          QThread::msleep(2);
+        }
+        connection->waitForReadyRead(3000);
+      }
+      done = true;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 8000));
+    peer.join();
+    ASSERT_EQ(handled.size(), 1u) << c.expected;
+    EXPECT_EQ(handled[0].token, c.expected);
+  }
 }
 
 TEST_F(InstanceChannelTest, NothingIsSignalledWhenTheSocketBelongsToAnotherProcess) {
@@ -172,10 +241,7 @@ TEST_F(InstanceChannelTest, MessagesBeforeTheHandlerWaitForIt) {
   // The sentinel: the server holds the message's connection without a handler to give it to.
   EXPECT_TRUE(QTest::qWaitFor([&] { return server.OpenConnections() == 1; }, 3000));
   EXPECT_EQ(outcome, -1);
-  server.SetHandler([this](uint32_t message, uint32_t wParam) {
-    handled.push_back({message, wParam});
-    return intptr_t{7};
-  });
+  server.SetHandler(Recorder());
   EXPECT_TRUE(QTest::qWaitFor([&] { return outcome != -1; }, 5000));
   later.join();
   EXPECT_EQ(outcome, 1);
@@ -200,10 +266,7 @@ TEST_F(InstanceChannelTest, AMessageWaitingForASlowStartOutlastsTheIdleLimit) {
   // goes on handling its events.
   QTest::qWait(InstanceServer::kIdleConnectionMs + 500);
   EXPECT_EQ(server.OpenConnections(), 1);
-  server.SetHandler([this](uint32_t message, uint32_t wParam) {
-    handled.push_back({message, wParam});
-    return intptr_t{7};
-  });
+  server.SetHandler(Recorder());
   EXPECT_TRUE(QTest::qWaitFor([&] { return outcome != -1; }, 5000));
   later.join();
   EXPECT_EQ(outcome, 1);

@@ -177,6 +177,41 @@ TEST(InstanceMessage, EverythingElseIsRefused) {
   EXPECT_EQ(DecodeInstanceReply(reply), 0xA1B2C3D4u);
 }
 
+TEST(ActivationToken, RecordsRoundTripAndBadOnesAreRefused) {
+  using State = ActivationTokenRecord::State;
+  const std::string longest(kActivationTokenMaxLength, 'x');
+  for (const std::string& token :
+       {std::string(), std::string("gnome-shell/Raderu/1234-0-x_TIME5"), longest}) {
+    const auto bytes = EncodeActivationToken(token);
+    ASSERT_EQ(bytes.size(), kActivationTokenHeaderSize + token.size());
+    const auto record = DecodeActivationToken(bytes);
+    EXPECT_EQ(record.state, State::kComplete);
+    EXPECT_EQ(record.token, token);
+    EXPECT_EQ(record.size, bytes.size());
+    // Every shorter beginning is incomplete, not wrong.
+    for (size_t n = 0; n < bytes.size(); ++n) {
+      EXPECT_EQ(DecodeActivationToken(std::span(bytes).first(n)).state, State::kIncomplete) << n;
+    }
+  }
+  // A token that is no token is sent as an empty one.
+  for (const std::string& bad : {std::string("a b"), std::string("tab\t"), std::string("\x7F"),
+                                 std::string("\xC3\xA9"), longest + "x"}) {
+    EXPECT_FALSE(IsActivationToken(bad));
+    EXPECT_EQ(DecodeActivationToken(EncodeActivationToken(bad)).token, "");
+  }
+  // Wrong records: the mark, a length over the bound, bytes that are no token.
+  auto badMark = EncodeActivationToken("abc");
+  badMark[2] ^= 1;
+  EXPECT_EQ(DecodeActivationToken(badMark).state, State::kInvalid);
+  EXPECT_EQ(DecodeActivationToken(std::span(badMark).first(3)).state, State::kInvalid);
+  auto tooLong = EncodeActivationToken("");
+  tooLong[5] = 1;  // 256 bytes
+  EXPECT_EQ(DecodeActivationToken(tooLong).state, State::kInvalid);
+  auto space = EncodeActivationToken("abc");
+  space[kActivationTokenHeaderSize + 1] = ' ';
+  EXPECT_EQ(DecodeActivationToken(space).state, State::kInvalid);
+}
+
 TEST(PeerCredentials, OnlyAKnownPeerOfTheSameUserIsAccepted) {
   const uint32_t me = CurrentUserId();
   EXPECT_TRUE(IsSameUserPeer(PeerCredentials{1234, me}, me));

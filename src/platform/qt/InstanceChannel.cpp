@@ -26,6 +26,12 @@ namespace {
 constexpr int kAcceptRetryMs = 100;
 // A later instance that finds no socket yet tries again this often.
 constexpr int kConnectRetryMs = 20;
+// An OPEN's token record normally arrives with it; from a sender that sends none (an older
+// copy of the program) the OPEN is handled after this wait.
+constexpr int kTokenWaitMs = 300;
+// The connection's state while its OPEN waits for the token record.
+constexpr const char* kOpenRead = "raderuOpenRead";
+constexpr const char* kTokenWaitOver = "raderuTokenWaitOver";
 
 bool FillAddress(const QByteArray& path, sockaddr_un& address) {
   address = {};
@@ -202,6 +208,7 @@ void InstanceServer::Adopt(int fd) {
   // for the window's handler (the window is still starting) stays: its sender gives up on
   // its own, and the connections are bounded anyway.
   QTimer::singleShot(kIdleConnectionMs, socket, [socket] {
+    if (socket->property(kOpenRead).toBool()) return;
     if (socket->bytesAvailable() >= static_cast<qint64>(kInstanceMessageSize)) return;
     socket->abort();
     socket->deleteLater();
@@ -211,17 +218,44 @@ void InstanceServer::Adopt(int fd) {
 
 void InstanceServer::OnReadyRead(QLocalSocket* socket) {
   if (!handler_ || socket->state() != QLocalSocket::ConnectedState) return;
-  if (socket->bytesAvailable() < static_cast<qint64>(kInstanceMessageSize)) return;
-  std::array<uint8_t, kInstanceMessageSize> bytes{};
-  socket->read(reinterpret_cast<char*>(bytes.data()), bytes.size());
-  const auto message = DecodeInstanceMessage(bytes);
-  if (!message) {
-    socket->abort();
-    socket->deleteLater();
-    return;
+  if (!socket->property(kOpenRead).toBool()) {
+    if (socket->bytesAvailable() < static_cast<qint64>(kInstanceMessageSize)) return;
+    std::array<uint8_t, kInstanceMessageSize> bytes{};
+    socket->read(reinterpret_cast<char*>(bytes.data()), bytes.size());
+    const auto message = DecodeInstanceMessage(bytes);
+    if (!message) {
+      socket->abort();
+      socket->deleteLater();
+      return;
+    }
+    if (message->message != msg::kOpen) {
+      Answer(socket, *message, {});
+      return;
+    }
+    // The OPEN's token record comes with it from a sender that has one; a sender that sends
+    // none is not waited for long.
+    socket->setProperty(kOpenRead, true);
+    QTimer::singleShot(kTokenWaitMs, socket, [this, socket] {
+      socket->setProperty(kTokenWaitOver, true);
+      OnReadyRead(socket);
+    });
   }
+  const QByteArray pending =
+      socket->peek(static_cast<qint64>(kActivationTokenHeaderSize + kActivationTokenMaxLength));
+  const auto record = DecodeActivationToken(
+      std::span(reinterpret_cast<const uint8_t*>(pending.constData()), pending.size()));
+  using State = ActivationTokenRecord::State;
+  if (record.state == State::kIncomplete && !socket->property(kTokenWaitOver).toBool()) return;
+  if (record.state == State::kComplete) socket->skip(static_cast<qint64>(record.size));
+  socket->setProperty(kOpenRead, false);
+  Answer(socket, InstanceMessage{msg::kOpen, code::kOpen},
+         record.state == State::kComplete ? record.token : std::string());
+}
+
+void InstanceServer::Answer(QLocalSocket* socket, const InstanceMessage& message,
+                            const std::string& activationToken) {
   const QPointer<QLocalSocket> alive(socket);
-  const intptr_t result = handler_(message->message, message->wParam);
+  const intptr_t result = handler_(message.message, message.wParam, activationToken);
   if (!alive || socket->state() != QLocalSocket::ConnectedState) return;
   const auto reply = EncodeInstanceReply(static_cast<uint32_t>(result));
   socket->write(reinterpret_cast<const char*>(reply.data()), reply.size());
@@ -250,14 +284,20 @@ uint32_t InstancePeerProcess(const QLocalSocket& connection) {
   return IsSameUserPeer(server, CurrentUserId()) ? server->pid : 0;
 }
 
-bool SignalInstance(QLocalSocket& connection, uint32_t processId, bool kill, int timeoutMs) {
+bool SignalInstance(QLocalSocket& connection, uint32_t processId, bool kill, int timeoutMs,
+                    std::string_view activationToken) {
   if (processId == 0 || InstancePeerProcess(connection) != processId) return false;
   const InstanceMessage message =
       kill ? InstanceMessage{msg::kKill, code::kKill} : InstanceMessage{msg::kOpen, code::kOpen};
-  const auto bytes = EncodeInstanceMessage(message);
+  const auto head = EncodeInstanceMessage(message);
+  QByteArray bytes(reinterpret_cast<const char*>(head.data()), head.size());
+  if (!kill) {
+    const auto token = EncodeActivationToken(activationToken);
+    bytes.append(reinterpret_cast<const char*>(token.data()), static_cast<qsizetype>(token.size()));
+  }
   QElapsedTimer clock;
   clock.start();
-  connection.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  connection.write(bytes);
   if (!connection.waitForBytesWritten(timeoutMs)) return false;
   // Like a sent window message: back only when the running instance has handled it, which
   // its reply says.

@@ -12,8 +12,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "platform/InstanceLock.h"
+#include "platform/InstanceMessage.h"
 #include "platform/PeerCredentials.h"
 
 namespace raderu {
@@ -29,7 +32,9 @@ class InstanceServer : public QObject {
 
  public:
   // Handles an accepted message on the server's thread; the result goes back to the sender.
-  using Handler = std::function<intptr_t(uint32_t message, uint32_t wParam)>;
+  // An OPEN comes with the sender's activation token (empty when it had none).
+  using Handler = std::function<intptr_t(uint32_t message, uint32_t wParam,
+                                         const std::string& activationToken)>;
 
   enum class ListenResult {
     kListening,
@@ -73,6 +78,8 @@ class InstanceServer : public QObject {
   void OnRetry();
   void Adopt(int fd);
   void OnReadyRead(QLocalSocket* socket);
+  void Answer(QLocalSocket* socket, const InstanceMessage& message,
+              const std::string& activationToken);
   void UpdateNotifier();
 
   uint32_t ownerUid_;
@@ -95,9 +102,10 @@ std::unique_ptr<QLocalSocket> ConnectToInstance(const QString& path, int timeout
 // Taken from the socket's credentials, not from any list.
 uint32_t InstancePeerProcess(const QLocalSocket& connection);
 
-// Sends OPEN, or KILL, over the connection when its server is process processId of this
-// user, and waits (at most timeoutMs) until the running instance has handled it. True only
-// when its reply came.
-bool SignalInstance(QLocalSocket& connection, uint32_t processId, bool kill, int timeoutMs);
+// Sends OPEN (with the activation token, see InstanceMessage.h), or KILL, over the
+// connection when its server is process processId of this user, and waits (at most
+// timeoutMs) until the running instance has handled it. True only when its reply came.
+bool SignalInstance(QLocalSocket& connection, uint32_t processId, bool kill, int timeoutMs,
+                    std::string_view activationToken = {});
 
 }  // namespace raderu
