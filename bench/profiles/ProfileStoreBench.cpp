@@ -125,8 +125,9 @@ class VirtualKeyboardApply {
     ready_ = link_.Load(ExecutableFolder() / "libZurazid.so") == LinkLoadResult::kReady;
     if (!ready_) return;
     link_.OpenUnits();
-    auto writeArea = reinterpret_cast<ZurazidVirtualWriteAreaFn>(
+    writeArea_ = reinterpret_cast<ZurazidVirtualWriteAreaFn>(
         link_.ResolveLibraryName("ZurazidVirtualWriteArea"));
+    auto writeArea = writeArea_;
     takeRequests_ = reinterpret_cast<ZurazidVirtualTakeRequestsFn>(
         link_.ResolveLibraryName("ZurazidVirtualTakeRequests"));
     const uint8_t units = kLargestSpaceUnits;
@@ -144,6 +145,13 @@ class VirtualKeyboardApply {
   }
   bool Ready() const { return ready_; }
   int Apply() { return WriteToKeyboard(context_, false); }
+  // The keyboard's macro area and key maps cleared, so that every report of the next Apply
+  // changes the keyboard (and its image must be saved).
+  void ClearWrittenAreas() {
+    const std::vector<uint8_t> zeros(kLargestSpace, 0);
+    writeArea_(ZURAZID_AREA_MACROS, 0, zeros.data(), kLargestSpace);
+    writeArea_(ZURAZID_AREA_KEY_MAPS, 0, zeros.data(), 3 * 378);
+  }
   int TakePackets() {
     std::vector<uint8_t> requests(64 * 1024);
     return takeRequests_(requests.data(), 1024);
@@ -157,6 +165,7 @@ class VirtualKeyboardApply {
   QuietWindow window_;
   StoreContext context_{store_, snapshot_, link_, window_, window_, window_};
   ZurazidVirtualTakeRequestsFn takeRequests_ = nullptr;
+  ZurazidVirtualWriteAreaFn writeArea_ = nullptr;
   bool ready_ = false;
 };
 
@@ -183,6 +192,28 @@ void BM_ApplyCurrentProfile(benchmark::State& state) {
   state.counters["macro_area_bytes"] = MeasureMacroArea(ListFillingTheLargestSpace()).withNames;
 }
 BENCHMARK(BM_ApplyCurrentProfile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same Apply when every report changes the keyboard: the virtual keyboard saves its image
+// at each one, and flushes it to the disk once per group.
+void BM_ApplyChangingEveryReport(benchmark::State& state) {
+  VirtualKeyboardApply keyboard;
+  if (!keyboard.Ready()) {
+    state.SkipWithError("libZurazid.so not found beside the benchmark");
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    keyboard.ClearWrittenAreas();
+    keyboard.TakePackets();
+    state.ResumeTiming();
+    if (keyboard.Apply() != 1) {
+      state.SkipWithError("the apply failed");
+      break;
+    }
+  }
+  state.counters["packets"] = keyboard.TakePackets();
+}
+BENCHMARK(BM_ApplyChangingEveryReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The program's side of an apply alone: snapshot, macro area and key map, nothing sent.
 void BM_PrepareApply(benchmark::State& state) {

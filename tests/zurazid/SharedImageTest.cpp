@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -16,6 +18,15 @@
 #include "virtual/ImageFile.h"
 #include "virtual/SharedImage.h"
 #include "virtual/VirtualKeyboard.h"
+
+// Every fsync of this test program's virtual keyboard code is counted here: the library's
+// objects are linked into the test, so their calls reach this definition before the C
+// library's.
+std::atomic<int> gFsyncCalls{0};
+extern "C" int fsync(int fd) {
+  gFsyncCalls.fetch_add(1);
+  return static_cast<int>(::syscall(SYS_fsync, fd));
+}
 
 namespace zurazid::vkb {
 namespace {
@@ -261,6 +272,51 @@ TEST(SharedImage, AnAnsweredChangeSurvivesAKillRightAfterTheAnswer) {
     ASSERT_EQ(LoadImageFile(path, onDisk), ImageLoad::kLoaded) << "round " << int{round};
     EXPECT_EQ(onDisk.settings[0], round);
   }
+}
+
+// A group of writes is flushed to the disk once, at its end; every change of the group is in
+// the image file (seen by other processes) as soon as it is answered. Outside a group each
+// change is flushed on its own.
+TEST(SharedImage, AGroupOfWritesIsFlushedOnceAtItsEnd) {
+  raderu::test::TempDir dir;
+  const auto path = dir / "kb.img";
+  ImageLoad load;
+  auto image = SharedImage::Open(path, load);
+  ASSERT_TRUE(image);
+  const auto count = [](uint8_t value) {
+    return [value](KeyboardImage& changed) {
+      changed.keyColours[0] = value;
+      return true;
+    };
+  };
+
+  ASSERT_TRUE(image->BeginGroup());
+  const int before = gFsyncCalls.load();
+  for (uint8_t value = 1; value <= 20; ++value) {
+    ASSERT_TRUE(image->Change(count(value)));
+    KeyboardImage onDisk;
+    ASSERT_EQ(LoadImageFile(path, onDisk), ImageLoad::kLoaded);
+    EXPECT_EQ(onDisk.keyColours[0], value);
+  }
+  EXPECT_EQ(gFsyncCalls.load(), before);
+  ASSERT_TRUE(image->EndGroup());
+  EXPECT_EQ(gFsyncCalls.load(), before + 1);
+  ASSERT_TRUE(image->EndGroup());  // nothing left to flush
+  EXPECT_EQ(gFsyncCalls.load(), before + 1);
+
+  ASSERT_TRUE(image->Change(count(21)));
+  ASSERT_TRUE(image->Change(count(22)));
+  EXPECT_EQ(gFsyncCalls.load(), before + 3);
+
+  // A group whose end never came is flushed when the next one starts, and when the image is
+  // closed.
+  ASSERT_TRUE(image->BeginGroup());
+  ASSERT_TRUE(image->Change(count(23)));
+  ASSERT_TRUE(image->BeginGroup());
+  EXPECT_EQ(gFsyncCalls.load(), before + 4);
+  ASSERT_TRUE(image->Change(count(24)));
+  image.reset();
+  EXPECT_EQ(gFsyncCalls.load(), before + 5);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@ inline constexpr uint8_t kStatusOk = 0x00;
 inline constexpr uint8_t kStatusRefused = 0xFE;      // unknown command, address or length
 inline constexpr uint8_t kStatusBadChecksum = 0xFF;  // the request's checksum is wrong
 inline constexpr uint8_t kBootModeCommand = 0xEE;
+inline constexpr uint8_t kGroupStartCommand = 1;  // before a group of writes
+inline constexpr uint8_t kGroupEndCommand = 2;    // after it
 inline constexpr size_t kMaxPayload = 56;
 
 struct FirmwareResult {

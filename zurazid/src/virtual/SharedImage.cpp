@@ -89,6 +89,10 @@ SharedImage::SharedImage(std::filesystem::path path, int lockFd)
 }
 
 SharedImage::~SharedImage() {
+  {
+    std::lock_guard inProcess(mutex_);
+    FlushPending();
+  }
   ::close(lockFd_);
 }
 
@@ -150,7 +154,8 @@ bool SharedImage::Save() {
     if (fd < 0 && errno != EEXIST) return false;
   }
   if (fd < 0) return false;
-  bool ok = WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+  // In a group the flush waits for its end (EndGroup).
+  bool ok = WriteAll(fd, bytes.data(), bytes.size()) && (inGroup_ || ::fsync(fd) == 0);
   ok = ::close(fd) == 0 && ok;
   // Checked again right before the rename: a pipe or device put there meanwhile stays.
   std::filesystem::path still;
@@ -165,6 +170,7 @@ bool SharedImage::Save() {
   // process cannot undo, and a sync of the folder would double the cost of every change.
   WriteGeneration(ReadGeneration() + 1);
   known_ = CurrentStamp();
+  unflushed_ = inGroup_;
   RemoveLeftTemporaries(file);
   return true;
 }
@@ -190,6 +196,32 @@ bool SharedImage::Change(const std::function<bool(KeyboardImage&)>& change) {
   Refresh();
   if (!change(image_)) return true;
   return Save();
+}
+
+bool SharedImage::FlushPending() {
+  if (!unflushed_) return true;
+  unflushed_ = false;
+  std::filesystem::path file;
+  if (!ResolveImageTarget(path_, file)) return false;
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st {};
+  const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+bool SharedImage::BeginGroup() {
+  std::lock_guard inProcess(mutex_);
+  const bool flushed = FlushPending();
+  inGroup_ = true;
+  return flushed;
+}
+
+bool SharedImage::EndGroup() {
+  std::lock_guard inProcess(mutex_);
+  inGroup_ = false;
+  return FlushPending();
 }
 
 }  // namespace zurazid::vkb

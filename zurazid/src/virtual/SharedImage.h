@@ -7,7 +7,10 @@
 //    counter kept in the lock file); only when another process changed it is it read again;
 //  - a change is written before the access returns: a new, exclusively created temporary
 //    file beside the image, fsync, rename over the image. The image on disk is therefore
-//    always whole, and an answered change survives the process.
+//    always whole, and an answered change survives the process;
+//  - inside a group of writes (command 1 ... command 2) the changes are written and renamed
+//    the same way but flushed to the disk once, when the group ends: an Apply of hundreds of
+//    reports costs one fsync, and the group is on disk before its command 2 is answered.
 // An image name that is a pipe, device, folder or other non-regular file is refused.
 #include <sys/types.h>
 
@@ -38,6 +41,12 @@ class SharedImage {
   // Change returns. False when the save failed.
   bool Change(const std::function<bool(KeyboardImage&)>& change);
 
+  // A group of writes starts: its changes are flushed by EndGroup. A group left open (its
+  // command 2 never came) is flushed first.
+  bool BeginGroup();
+  // The group's changes flushed to the disk; false when that failed.
+  bool EndGroup();
+
  private:
   struct Stamp {
     dev_t device = 0;
@@ -56,12 +65,16 @@ class SharedImage {
   // file is a keyboard reset to factory contents.
   ImageLoad Refresh();
   bool Save();
+  // With the in-process mutex held: fsync of the image file when changes wait for it.
+  bool FlushPending();
 
   const std::filesystem::path path_;
   const int lockFd_;
   std::mutex mutex_;
   KeyboardImage image_;
   Stamp known_;
+  bool inGroup_ = false;
+  bool unflushed_ = false;  // a change of the open group is not on disk yet
 };
 
 }  // namespace zurazid::vkb

@@ -153,12 +153,15 @@ void VirtualKeyboard::Receive(const Report& request) {
     AnnouncePresence();
     return;
   } else {
-    // Carried out on the image every process shares, and on disk before it is answered.
-    const bool saved = image_->Change([&](KeyboardImage& image) {
+    // Carried out on the image every process shares, and on disk before it is answered;
+    // a group's writes are on disk before its command 2 is answered.
+    bool saved = request[3] != kGroupStartCommand || image_->BeginGroup();
+    saved = image_->Change([&](KeyboardImage& image) {
       const FirmwareResult result = Execute(request, image);
       answer = result.answer;
       return result.changed;
-    });
+    }) && saved;
+    if (request[3] == kGroupEndCommand) saved = image_->EndGroup() && saved;
     if (!saved) {
       answer = AnswerFrame(request, kStatusRefused);
       SealAnswer(answer);
