@@ -178,6 +178,9 @@ void CRaderuDlg::ShowSwitchedProfile(int profile) {
 
 void CRaderuDlg::FollowKeyboardProfile() {
   if (shutDown_ || !panel_) return;
+  // The attach's own refresh shows the keyboard's profile and sets the view the user left;
+  // a profile button's lighting side would leave the lighting view.
+  if (jobs_->Pending(KeyboardJob::kAttachRefresh)) return;
   // The cached profile only: the keyboard is asked on the worker, never here.
   const int profile = session_.Link().Values().currentProfile.load();
   if (profile < 0 || profile > 2 || profile == shownProfile_) return;

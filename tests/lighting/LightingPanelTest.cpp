@@ -314,6 +314,44 @@ TEST_F(LightingPanelTest, AProfileButtonInTheLightingViewReturnsToTheKeyView) {
   EXPECT_FALSE(Button(kKeyAButton).ColorFrameOn());
 }
 
+// The lighting view was on when the program last ended (DengCheck 1).
+class LightingViewKeptTest : public LightingPanelTest {
+ protected:
+  void BeforeStart() override {
+    std::filesystem::create_directories(Paths().userSettingsFile.parent_path());
+    ASSERT_TRUE(WriteIniString(Paths().userSettingsFile, u"KEYCOLOR", u"DengCheck", u"1"));
+  }
+
+  void ExpectLightingView() {
+    EXPECT_TRUE(Panel().IsLightingView());
+    EXPECT_EQ(DengCheck(), "1");
+    EXPECT_EQ(Panel().PictureOf(1167), "dengdown.bmp");
+    EXPECT_FALSE(window->Control(1146)->isHidden());  // the effect list of the keyboard's effect
+  }
+};
+
+// Every attach shows the view the user left: at the start, and after the keyboard came back
+// with another profile chosen by its own keys (the window follows that profile and stays in
+// the lighting view).
+TEST_F(LightingViewKeptTest, TheLightingViewOfTheLastRunIsShownAfterEveryAttach) {
+  EXPECT_TRUE(Button(main_id::kProfile1).Chosen());
+  ExpectLightingView();
+
+  ASSERT_EQ(keyboard.Detach(), 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return session->Presence().Presence() == 0; }, kWaitMs));
+  const uint8_t profile = 1;
+  ASSERT_EQ(keyboard.WriteArea(ZURAZID_AREA_DEVICE_STATE, kStateCurrentProfileByte, &profile, 1),
+            1);
+  ASSERT_EQ(keyboard.Attach(), 1);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return Button(main_id::kProfile1 + 1).Chosen() && Model().State().editedProfile == 1; },
+      kWaitMs));
+  WaitForKeyboard();
+  EXPECT_FALSE(Button(main_id::kProfile1).Chosen());
+  EXPECT_EQ(Model().State().effect, 5);  // profile 1's block
+  ExpectLightingView();
+}
+
 TEST_F(LightingPanelTest, RestoreDefaultsInTheKeyViewLeavesTheLightingAlone) {
   answer = PromptAnswer::kYes;
   const std::vector<uint8_t> before = keyboard.Area(ZURAZID_AREA_SETTINGS, 0, 126);
