@@ -116,5 +116,44 @@ TEST_F(LightingPanelX11Test, ClicksOnTheLightingControlsReachTheKeyboard) {
   EXPECT_FALSE(lighting.value("multicolour").toBool(true));
 }
 
+// The lighting view the user left on is on again at the next start, and stays on: its
+// controls take clicks, and the stored choice is not switched off behind the user's back.
+TEST_F(LightingPanelX11Test, TheLightingViewComesBackAtTheNextStart) {
+  const std::filesystem::path settings = home / "data" / "Dedaziz" / "wskb.ini";
+  const auto viewStored = [&] {
+    return CIniFile(settings).GetString(u"KEYCOLOR", u"DengCheck", u"").value_or(u"");
+  };
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    log.clear();
+    raderu.setProcessEnvironment(env);
+    raderu.start(Executable(), {});
+    ASSERT_TRUE(raderu.waitForStarted(kWaitMs));
+    ASSERT_TRUE(WaitForLog("PROF handled"));
+    ASSERT_TRUE(WaitForLog("OPEN handled; visible: true"));
+    const QRegularExpressionMatch at =
+        QRegularExpression("OPEN handled; visible: true at (-?\\d+) (-?\\d+)").match(log);
+    ASSERT_TRUE(at.hasMatch()) << log.toStdString();
+    windowAt = QPoint(at.captured(1).toInt(), at.captured(2).toInt());
+    if (run == 1) {
+      Click(PointOf(u"CONTROL_DengStaPic"));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return viewStored() == u"1"; }, kWaitMs));
+      Click(PointOf(u"CONTROL_LightSlider", 1));  // brightness 0
+      ASSERT_TRUE(
+          QTest::qWaitFor([&] { return Lighting().value("brightness").toInt() == 0; }, kWaitMs));
+    } else {
+      // No click on the toggle: the slider is there because the view is.
+      const CIniFile skin(ExecutableFolder() / "Skins" / "Main.ini");
+      const int width = ReadSkinButtonInfo(skin, u"BUTTONINFO", u"CONTROL_LightSlider").w;
+      Click(PointOf(u"CONTROL_LightSlider", width - 2));  // brightness 4
+      EXPECT_TRUE(
+          QTest::qWaitFor([&] { return Lighting().value("brightness").toInt() == 4; }, kWaitMs));
+    }
+    Click(PointOf(u"CONTROL_CLOSE"));
+    ASSERT_TRUE(raderu.waitForFinished(kWaitMs));
+    EXPECT_EQ(viewStored(), u"1");
+  }
+}
+
 }  // namespace
 }  // namespace raderu
