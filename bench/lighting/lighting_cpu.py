@@ -12,6 +12,8 @@ from then on the view is on at every start (DengCheck).
   (the busiest previews: rippling sets of lit keys that fade) and 1;
 - key view: CPU over 30 s after the toggle was clicked again;
 - hidden: CPU over 30 s after Cancel.
+Each figure comes with the context switches per second of all the program's threads.
+LIGHTING_PERIOD=<seconds> measures over another period.
 """
 import os
 import shutil
@@ -23,7 +25,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "app"))
 import window_bench as wb  # noqa: E402  (start, stop, cpu_ms, layout_centre)
 
-PERIOD = 30
+PERIOD = int(os.environ.get("LIGHTING_PERIOD", "30"))
 
 
 def click(position, key):
@@ -33,11 +35,28 @@ def click(position, key):
     subprocess.run(["xdotool", "mousemove", "0", "0"], check=True)
 
 
+def context_switches(pid):
+    """Voluntary and involuntary switches of every thread of the process."""
+    total = 0
+    task = f"/proc/{pid}/task"
+    for thread in os.listdir(task):
+        try:
+            with open(os.path.join(task, thread, "status")) as status:
+                for line in status:
+                    if "ctxt_switches:" in line:
+                        total += int(line.split()[-1])
+        except FileNotFoundError:
+            pass  # a thread that ended meanwhile
+    return total
+
+
 def cpu_over(process, seconds):
+    """CPU milliseconds over the period, and context switches per second."""
     time.sleep(2)  # the click's own work is not the idle figure
-    before = wb.cpu_ms(process.pid)
+    before, switches = wb.cpu_ms(process.pid), context_switches(process.pid)
     time.sleep(seconds)
-    return wb.cpu_ms(process.pid) - before
+    used = wb.cpu_ms(process.pid) - before
+    return used, (context_switches(process.pid) - switches) / seconds
 
 
 def set_effect(env, effect):
@@ -61,17 +80,20 @@ def main():
             if first:
                 click(position, "CONTROL_DengStaPic")
                 first = False
-            used = cpu_over(process, PERIOD)
+            used, switches = cpu_over(process, PERIOD)
             print(f"lighting view, effect {effect}: {used} ms CPU in {PERIOD} s"
-                  f" = {100.0 * used / (PERIOD * 1000):.2f} % of one core")
+                  f" = {100.0 * used / (PERIOD * 1000):.2f} % of one core,"
+                  f" {switches:.0f} context switches/s")
             if shot and effect == 16:
                 subprocess.run(["import", "-window", "root", shot], check=True)
             if effect != 1:
                 wb.stop(process)
         click(position, "CONTROL_DengStaPic")
-        print(f"key view: {cpu_over(process, PERIOD)} ms CPU in {PERIOD} s")
+        used, switches = cpu_over(process, PERIOD)
+        print(f"key view: {used} ms CPU in {PERIOD} s, {switches:.0f} context switches/s")
         click(position, "CONTROL_CANCEL")
-        print(f"hidden: {cpu_over(process, PERIOD)} ms CPU in {PERIOD} s")
+        used, switches = cpu_over(process, PERIOD)
+        print(f"hidden: {used} ms CPU in {PERIOD} s, {switches:.0f} context switches/s")
         wb.stop(process)
         with open("/proc/loadavg") as load:
             print(f"load average: {load.read().split()[0]} on {os.cpu_count()} CPUs")
