@@ -1,6 +1,7 @@
 #include "skin/BaseDialog.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWindow>
 
@@ -75,10 +76,18 @@ void CBaseDialog::FreeSkinPictures() {
   maskPicture_ = QImage();
 }
 
-void CBaseDialog::paintEvent(QPaintEvent*) {
+void CBaseDialog::paintEvent(QPaintEvent* event) {
   if (background_.isNull()) return;
   QPainter painter(this);
-  painter.drawPixmap(0, 0, background_);
+  // Only the damaged rectangles: the effect preview repaints about a hundred key rectangles
+  // twenty times a second, and one draw of the whole background clipped to them costs many
+  // times more (Qt spreads it over its thread pool).
+  const qreal ratio = background_.devicePixelRatio();
+  for (const QRect& damaged : event->region()) {
+    const QRectF source(damaged.x() * ratio, damaged.y() * ratio, damaged.width() * ratio,
+                        damaged.height() * ratio);
+    painter.drawPixmap(QRectF(damaged), background_, source);
+  }
 }
 
 // A press on the background (or on a label, which passes the press on) moves the window as
