@@ -1,6 +1,8 @@
 #include "profiles/ProfileFromKeyboard.h"
 
 #include <array>
+#include <cstring>
+#include <fstream>
 #include <new>
 #include <optional>
 #include <vector>
@@ -32,10 +34,26 @@ ProfileStore ProfileOfKeyboard(const KeyMapBytesOf3& maps, MacroList macros) {
   return profile;
 }
 
+// A regular file of exactly these bytes. Reading 1.7 MB back from the page cache costs far
+// less than writing it and flushing it to the disk.
+bool FileHolds(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec) ||
+      std::filesystem::file_size(path, ec) != bytes.size() || ec) {
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::vector<char> existing(bytes.size());
+  if (!in || !in.read(existing.data(), static_cast<std::streamsize>(existing.size()))) {
+    return false;
+  }
+  return std::memcmp(existing.data(), bytes.data(), bytes.size()) == 0;
+}
+
 }  // namespace
 
 int BuildProfileFileFromKeyboard(const std::filesystem::path& path, CDeviceLink& link,
-                                 ReplaceResult* written) {
+                                 ReplaceResult* written, std::vector<uint8_t>* fileBytes) {
   const int current = GetCurrentProfile(link);
   if (current < 0 || current > kAssignmentBlockCount - 1) return 0;
   try {
@@ -46,9 +64,13 @@ int BuildProfileFileFromKeyboard(const std::filesystem::path& path, CDeviceLink&
     std::optional<MacroList> macros = ReadKeyboardMacros(link);
     if (!macros) return 0;
     ProfileStore profile = ProfileOfKeyboard(maps, std::move(*macros));
-    const ReplaceResult result = ReplaceFile(path, EncodeProfileFile(profile));
+    std::vector<uint8_t> bytes = EncodeProfileFile(profile);
+    const ReplaceResult result =
+        FileHolds(path, bytes) ? ReplaceResult{} : ReplaceFile(path, bytes);
     if (written != nullptr) *written = result;
-    return result.Written() ? 1 : 0;
+    if (!result.Written()) return 0;
+    if (fileBytes != nullptr) *fileBytes = std::move(bytes);
+    return 1;
   } catch (const std::bad_alloc&) {
     return 0;
   }

@@ -1,6 +1,7 @@
 #include "profiles/StoreOperations.h"
 
 #include <mutex>
+#include <vector>
 
 #include "platform/LangText.h"
 #include "profiles/CurrentProfile.h"
@@ -79,11 +80,14 @@ void ReloadStore(StoreContext& context, bool keepModified) {
   // Without a folder of our own nothing is written: the store starts empty instead.
   const bool haveFolder = EnsureUserFolder();
   const std::filesystem::path working = WorkingFilePath();
-  const bool built = haveFolder && GetCurrentProfile(context.link) >= 0 &&
-                     BuildProfileFileFromKeyboard(working, context.link) == 1;
+  // The store is loaded from the bytes the working file now holds, not read back from it.
+  std::vector<uint8_t> workingBytes;
+  const bool built =
+      haveFolder && GetCurrentProfile(context.link) >= 0 &&
+      BuildProfileFileFromKeyboard(working, context.link, nullptr, &workingBytes) == 1;
   {
     std::lock_guard lock(StoreLock());
-    if (!built || LoadProfileFile(working, context.store) != 1) {
+    if (!built || LoadProfileBytes(workingBytes, context.store) != 1) {
       context.store.FreeStore();
       CreateEmptyProfile(context.store);
     }

@@ -1,6 +1,9 @@
 // Attach and detach runs, the store rebuilt when the keyboard cannot be read, and backup
 // and restore against the keyboard.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
 
 #include <condition_variable>
 #include <future>
@@ -152,6 +155,39 @@ TEST_F(StorePresenceRuns, TrayWaitsForTheWindowsStart) {
   impatient.OnKeyboardPresence(1);
   EXPECT_TRUE(window.tray.Now().empty());
   EXPECT_EQ(impatient.Presence(), 1);
+}
+
+// Most attaches find the keyboard as the working file describes it: the file is then left
+// as it is (no new file, no flush to the disk); a keyboard that differs is written, and the
+// store follows it either way.
+TEST_F(StorePresenceRuns, AReloadRewritesTheWorkingFileOnlyWhenTheKeyboardDiffers) {
+  Start();
+  const std::filesystem::path working = WorkingFilePath();
+  const auto inode = [&] {
+    struct stat st {};
+    EXPECT_EQ(::stat(working.c_str(), &st), 0);
+    return st.st_ino;
+  };
+  const ino_t first = inode();
+  ReloadStore(context, false);
+  EXPECT_EQ(inode(), first) << "the same keyboard: the file was replaced all the same";
+
+  // Key A of profile 0 sends B, on the keyboard itself.
+  const KeyAssignment aBefore = RecordOf(0, kA);
+  std::vector<uint8_t> map = KeyMapOf(0);
+  SetEntry(map, PositionOf(DefaultMap(), {2, 2, 0x04}), {2, 2, 0x05});
+  keyboard.WriteArea(ZURAZID_AREA_KEY_MAPS, 0, map.data(), static_cast<uint32_t>(map.size()));
+  const std::string before = ReadFile(working);
+  ReloadStore(context, false);
+  EXPECT_NE(inode(), first);
+  EXPECT_NE(ReadFile(working), before);
+  std::lock_guard lock(StoreLock());
+  EXPECT_NE(RecordOf(0, kA), aBefore);
+  ProfileStore onDisk;
+  ASSERT_EQ(LoadProfileFile(working, onDisk), 1);
+  for (int p = 0; p < 3; ++p) {
+    EXPECT_TRUE(std::ranges::equal(onDisk.Block(p), store.Block(p))) << p;
+  }
 }
 
 TEST_F(StorePresenceRuns, ABuildThatCannotReadEverythingLeavesTheFileWhole) {
