@@ -1,7 +1,6 @@
 // The main window against the virtual keyboard: Apply, the tray pictures, detach, the bank,
 // Flip, the key filter, the about box, opening without a keyboard and the exit.
 #include <fcntl.h>
-#include <semaphore.h>
 
 #include <QAccessible>
 #include <QMenu>
@@ -494,10 +493,9 @@ TEST_F(RaderuDlgTest, ExitShutsDownInOrder) {
   window->OpenCommand();
   window->OnCommand(main_id::kTrayAbout);
   QPointer<CAboutDlg> about = window->AboutBox();
-  const std::string event = "/" + NamedEventName(208);
-  sem_t* named = sem_open(event.c_str(), 0);
-  ASSERT_NE(named, SEM_FAILED);
-  sem_close(named);
+  // The window's own events: the names are the same for every process of the machine, and
+  // the other test programs running beside this one make and remove them too.
+  EXPECT_EQ(window->NamedEventCount(), 208);
 
   QSignalSpy finished(window.get(), &QDialog::finished);
   window->Link().Send(msg::kKill, code::kOpen, 0);  // wrong code: nothing
@@ -507,7 +505,7 @@ TEST_F(RaderuDlgTest, ExitShutsDownInOrder) {
   EXPECT_EQ(finished.count(), 1);
   EXPECT_FALSE(window->isVisible());
   EXPECT_TRUE(QTest::qWaitFor([&] { return about.isNull(); }, kWaitMs));
-  EXPECT_EQ(sem_open(event.c_str(), 0), SEM_FAILED);  // the named events are gone
+  EXPECT_EQ(window->NamedEventCount(), 0);  // closed and removed
   std::lock_guard lock(StoreLock());
   EXPECT_FALSE(session->Store().HasHeaderBlock());
 }
