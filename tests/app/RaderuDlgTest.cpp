@@ -1,6 +1,5 @@
 // The main window against the virtual keyboard: Apply, the tray pictures, detach, the bank,
 // Flip, the key filter, the about box, opening without a keyboard and the exit.
-#include <fcntl.h>
 
 #include <QAccessible>
 #include <QMenu>
