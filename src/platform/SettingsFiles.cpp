@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/FileReplace.h"
 #include "platform/PrivateProfile.h"
 #include "platform/UserHome.h"
 
@@ -33,17 +34,19 @@ std::filesystem::path ApplicationSettingsFile() {
 
 std::optional<std::string> SettingsFileProblem(const std::filesystem::path& file) {
   if (file.empty()) return "there is no home folder";
+  // The same rule as for every file the program writes: only a regular file (through its
+  // links) is used; a pipe or device is never opened.
+  std::filesystem::path resolved;
+  const ReplaceResult target = ResolveReplaceTarget(file, resolved);
+  if (!target.Written()) {
+    if (target.TargetRefused()) return ReplaceFailureText(target);
+    return "it cannot be read (" + ReplaceFailureText(target) + ")";
+  }
   struct stat st {};
-  if (::stat(file.c_str(), &st) != 0) {
+  if (::stat(resolved.c_str(), &st) != 0) {
     if (errno == ENOENT) return std::nullopt;  // not written yet: the defaults
-    if (errno == ELOOP) return "its symbolic links go round in a loop";
     return std::string("it cannot be read (") + std::strerror(errno) + ")";
   }
-  if (S_ISDIR(st.st_mode)) return "it is a folder";
-  if (S_ISFIFO(st.st_mode)) return "it is a pipe";
-  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "it is a device";
-  if (S_ISSOCK(st.st_mode)) return "it is a socket";
-  if (!S_ISREG(st.st_mode)) return "it is not a regular file";
   if (static_cast<uintmax_t>(st.st_size) > kLargestIniFile) {
     return "it is " + std::to_string(st.st_size) + " bytes long; a settings file has at most " +
            std::to_string(kLargestIniFile >> 20) + " MiB";

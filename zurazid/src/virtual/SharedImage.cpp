@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <string>
 
-#include "virtual/ImageTarget.h"
+#include "common/WriteTarget.h"
 
 namespace zurazid::vkb {
 namespace {
@@ -139,17 +139,18 @@ ImageLoad SharedImage::Refresh() {
 
 bool SharedImage::Save() {
   const std::vector<uint8_t> bytes = SerializeImage(image_);
-  // A link to the image stays a link: the file it names is replaced.
-  std::filesystem::path file;
-  if (!ResolveImageTarget(path_, file)) {
+  // A link to the image stays a link: the file it names is replaced. A name taken by
+  // anything but a regular file is never replaced.
+  const common::WriteTarget target = common::ResolveWriteTarget(path_);
+  if (!target.Writable()) {
     known_.size = -3;
     return false;
   }
+  const std::filesystem::path& file = target.file;
   std::string temporary;
   int fd = -1;
   for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-    temporary = file.string() + ".~" + std::to_string(::getpid()) + "-" +
-                std::to_string(gTemporaryNumber.fetch_add(1));
+    temporary = common::TemporaryName(file, gTemporaryNumber.fetch_add(1));
     fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0 && errno != EEXIST) return false;
   }
@@ -158,8 +159,10 @@ bool SharedImage::Save() {
   bool ok = WriteAll(fd, bytes.data(), bytes.size()) && (inGroup_ || ::fsync(fd) == 0);
   ok = ::close(fd) == 0 && ok;
   // Checked again right before the rename: a pipe or device put there meanwhile stays.
-  std::filesystem::path still;
-  ok = ok && ResolveImageTarget(path_, still) && still == file;
+  if (ok) {
+    const common::WriteTarget still = common::ResolveWriteTarget(path_);
+    ok = still.Writable() && still.file == file;
+  }
   ok = ok && ::rename(temporary.c_str(), file.c_str()) == 0;
   if (!ok) {
     ::unlink(temporary.c_str());
@@ -171,7 +174,7 @@ bool SharedImage::Save() {
   WriteGeneration(ReadGeneration() + 1);
   known_ = CurrentStamp();
   unflushed_ = inGroup_;
-  RemoveLeftTemporaries(file);
+  common::RemoveLeftTemporaries(file);
   return true;
 }
 
@@ -201,9 +204,9 @@ bool SharedImage::Change(const std::function<bool(KeyboardImage&)>& change) {
 bool SharedImage::FlushPending() {
   if (!unflushed_) return true;
   unflushed_ = false;
-  std::filesystem::path file;
-  if (!ResolveImageTarget(path_, file)) return false;
-  const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  const common::WriteTarget target = common::ResolveWriteTarget(path_);
+  if (target.kind != common::TargetKind::kRegular) return false;
+  const int fd = ::open(target.file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat st {};
   const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::fsync(fd) == 0;
