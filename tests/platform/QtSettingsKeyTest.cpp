@@ -143,6 +143,56 @@ INSTANTIATE_TEST_SUITE_P(
                       BadSettingsCase{BadSettings::kFolder, "folder", "it is a folder"}),
     [](const ::testing::TestParamInfo<BadSettingsCase>& info) { return info.param.name; });
 
+// A settings file swapped for a pipe, or grown past the bound, while the program holds its
+// key open: the next read neither waits on the pipe nor reads the large file, and no write
+// replaces either.
+class QtSettingsFileLater : public ::testing::TestWithParam<BadSettingsCase> {};
+
+TEST_P(QtSettingsFileLater, AFileThatTurnsBadAfterTheStartIsNeitherReadNorWritten) {
+  const BadSettingsCase& c = GetParam();
+  test::TempDir dir;
+  const test::ScopedEnv config("XDG_CONFIG_HOME", dir.path().c_str());
+  const std::filesystem::path program = dir / "Dedaziz.conf";
+
+  const int result = RunBounded([&] {
+    QtSettingsKey key;
+    if (key.Problem() || !key.WriteDword(u"dwLanguageId", 0x0409)) return 1;
+    std::filesystem::remove(program);
+    if (c.kind == BadSettings::kOversized) {
+      // Another language in it: a read of the large file would show it.
+      std::string large = "[General]\ndwLanguageId=2052\n";
+      large.resize((size_t{4} << 20) + 1, '#');
+      test::WriteFile(program, large);
+    } else {
+      MakeBadSettings(program, c.kind);
+    }
+    const std::optional<uint32_t> read = key.ReadDword(u"dwLanguageId");
+    if (read.has_value() && *read == 2052) return 2;
+    if (key.WriteDword(u"dwLanguageId", 0x0404)) return 3;
+    return 0;
+  });
+  EXPECT_EQ(result, 0) << "-1: hung";
+  switch (c.kind) {
+    case BadSettings::kPipe:
+      EXPECT_TRUE(std::filesystem::is_fifo(program));
+      break;
+    case BadSettings::kOversized:
+      EXPECT_EQ(std::filesystem::file_size(program), (uintmax_t{4} << 20) + 1);
+      break;
+    case BadSettings::kFolder:
+      EXPECT_TRUE(std::filesystem::is_directory(program));
+      break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, QtSettingsFileLater,
+    ::testing::Values(BadSettingsCase{BadSettings::kPipe, "pipe", "it is a pipe"},
+                      BadSettingsCase{BadSettings::kOversized, "oversized",
+                                      "bytes long; a settings file has at most 4 MiB"},
+                      BadSettingsCase{BadSettings::kFolder, "folder", "it is a folder"}),
+    [](const ::testing::TestParamInfo<BadSettingsCase>& info) { return info.param.name; });
+
 // Without HOME the settings live in the password database's home, as the per-user folder
 // does, never under the file system's root.
 TEST(QtSettingsKey, WithoutHomeTheSettingsAreInThePasswordDatabasesHome) {

@@ -32,8 +32,26 @@ QtSettingsKey::QtSettingsKey(bool logProblem) {
 #endif
 }
 
+bool QtSettingsKey::FileStillUsable() {
+  if (problem_) return false;
+#ifdef _WIN32
+  return true;
+#else
+  // The file may have been swapped for a pipe or grown past the bound since the key was
+  // opened; QSettings would open and read it whole at the next sync.
+  const std::filesystem::path file = FromQPath(settings_->fileName());
+  const std::optional<std::string> problem = SettingsFileProblem(file);
+  if (problem && FirstReportOf(file)) {
+    qCWarning(lcSettings).noquote() << "the settings file" << ToQPath(file)
+                                    << "is no longer used:" << QString::fromStdString(*problem)
+                                    << "- the settings read before stay and are not kept";
+  }
+  return !problem;
+#endif
+}
+
 std::optional<uint32_t> QtSettingsKey::ReadDword(std::u16string_view name) {
-  settings_->sync();  // another process may have changed it
+  if (FileStillUsable()) settings_->sync();  // another process may have changed it
   const QVariant value = settings_->value(ToQString(name));
   if (!value.isValid()) return std::nullopt;
   bool ok = false;
@@ -43,7 +61,7 @@ std::optional<uint32_t> QtSettingsKey::ReadDword(std::u16string_view name) {
 }
 
 bool QtSettingsKey::WriteDword(std::u16string_view name, uint32_t value) {
-  if (problem_) return false;  // the file is left as it is
+  if (!FileStillUsable()) return false;  // the file is left as it is
   settings_->setValue(ToQString(name), static_cast<qulonglong>(value));
   settings_->sync();
   return settings_->status() == QSettings::NoError;

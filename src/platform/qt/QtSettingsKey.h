@@ -29,6 +29,10 @@ class QtSettingsKey final : public SettingsKey {
   const std::optional<std::string>& Problem() const { return problem_; }
 
  private:
+  // False when the file was refused at the start or is refused now (checked before every
+  // sync, which would read the file whole or wait on a pipe).
+  bool FileStillUsable();
+
   std::unique_ptr<QSettings> settings_;
   std::optional<std::string> problem_;
 };
