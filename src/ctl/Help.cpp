@@ -93,7 +93,8 @@ as the default, a text block as disabled, macros are numbered by their position.
 While a restore (of the window or of radeructl) writes the keyboard it keeps a note in the
 per-user folder (RestoreUnfinished.ini). A restore cut short (the program killed, the machine
 switched off) leaves the keyboard with a mix of old and new profiles; every later command
-says so, and --resume runs that restore again from the same file.
+says so, and --resume runs that restore again from the same file. A restore still under way
+in another program is named as under way and is not run a second time.
 )";
 
 constexpr std::string_view kValidate = R"(Usage: radeructl [--json] validate FILE

@@ -236,6 +236,12 @@ int RunRestore(const CommandLine& line, Console& console, KeyboardSession& sessi
       console.Message("no restore was cut short; there is nothing to run again");
       return kExitRefused;
     }
+    if (restore->underWay) {
+      console.Message("the restore of " + restore->file.string() +
+                      " is still under way in process " + std::to_string(restore->process) +
+                      "; it is not run twice at once");
+      return kExitRefused;
+    }
     file = restore->file.string();
     console.Message("running the restore of " + file + " (started " +
                     Utf16ToUtf8(restore->started) + ") again");

@@ -38,6 +38,13 @@ int RunKeyboardCommand(const CommandLine& line, Console& console, KeyboardSessio
 void ReportUnfinishedRestore(Console& console) {
   const std::optional<UnfinishedRestore> restore = FindUnfinishedRestore();
   if (!restore) return;
+  if (restore->underWay) {
+    console.Message("a restore of " + restore->file.string() + " (started " +
+                    Utf16ToUtf8(restore->started) + ") is under way in process " +
+                    std::to_string(restore->process) +
+                    ": the keyboard holds a mix of old and new profiles until it ends");
+    return;
+  }
   console.Message("the last restore, of " + restore->file.string() + " (started " +
                   Utf16ToUtf8(restore->started) +
                   "), did not finish: the keyboard may hold a mix of old and new profiles; " +

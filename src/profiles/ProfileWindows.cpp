@@ -97,7 +97,8 @@ void ProfileWindows::RestoreProfileFile() {
 void ProfileWindows::OfferUnfinishedRestore() {
   if (window_.KeyboardBusy()) return;
   const std::optional<UnfinishedRestore> restore = FindUnfinishedRestore();
-  if (!restore) return;
+  // A restore that radeructl (or another copy of the program) runs right now is not cut short.
+  if (!restore || restore->underWay) return;
   const std::u16string where = restore->file.u16string();
   const std::u16string question =
       FormatText(LangText("RESTORE_UNFINISHED_PROMPT"),
@@ -107,7 +108,7 @@ void ProfileWindows::OfferUnfinishedRestore() {
       PromptAnswer::kYes) {
     RestoreFrom(restore->file);
   } else {
-    RemoveRestoreMarker();
+    ForgetUnfinishedRestore();
   }
 }
 

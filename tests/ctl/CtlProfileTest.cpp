@@ -220,6 +220,14 @@ class TraceWatch {
   // True when the process was killed at that point; false when its trace ended first or
   // nothing came for 30 s.
   bool KillAfterFirstKeyMapWrite() {
+    const pid_t pid = WaitForFirstKeyMapWrite();
+    return pid != 0 && ::kill(pid, SIGKILL) == 0;
+  }
+
+  // Reads the trace until the keyboard has answered the first key-map write and returns the
+  // tracing process, which then waits on the full pipe until ReadToEnd; 0 when its trace
+  // ended first or nothing came for 30 s.
+  pid_t WaitForFirstKeyMapWrite() {
     pid_t pid = 0;
     std::string pending;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -228,7 +236,7 @@ class TraceWatch {
       if (::poll(&p, 1, 100) <= 0) continue;
       char chunk[256];
       const ssize_t n = ::read(fd_, chunk, sizeof chunk);
-      if (n == 0 && pid != 0) return false;  // the writer ended
+      if (n == 0 && pid != 0) return 0;  // the writer ended
       if (n <= 0) continue;
       pending.append(chunk, static_cast<size_t>(n));
       size_t end;
@@ -241,10 +249,22 @@ class TraceWatch {
         std::istringstream fields(line);
         std::string time, direction, unit, b0, b1, b2, command;
         fields >> time >> direction >> unit >> b0 >> b1 >> b2 >> command;
-        if (pid != 0 && direction == "<" && unit == "control" && command == "08") {
-          return ::kill(pid, SIGKILL) == 0;
-        }
+        if (pid != 0 && direction == "<" && unit == "control" && command == "08") return pid;
       }
+    }
+    return 0;
+  }
+
+  // Reads (and drops) the rest of the trace until its writer has closed it; false when it
+  // was still writing after 60 s.
+  bool ReadToEnd() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, 100) <= 0) continue;
+      char chunk[4096];
+      const ssize_t n = ::read(fd_, chunk, sizeof chunk);
+      if (n == 0) return true;
     }
     return false;
   }
@@ -291,6 +311,41 @@ TEST_F(CtlProfiles, ARestoreKilledAfterItsFirstKeyMapWriteIsReportedAndRunsAgain
   ASSERT_EQ(RunVirtual({"restore", (home / "every.vkp").string()}).exitCode, 0);
   EXPECT_EQ(KeyMaps(), maps);
   EXPECT_EQ(MacroArea(), macros);
+}
+
+// A restore that another process runs right now is not one cut short: the other commands
+// say it is under way, --resume does not run it a second time at once, and its marker goes
+// when it ends.
+TEST_F(CtlProfiles, ARestoreUnderWayIsToldAsSuchAndNotRunTwice) {
+  WriteEveryKind(home / "every.vkp");
+  const std::filesystem::path fifo = home / "trace";
+  TraceWatch watch(fifo);
+  ChildResult first;
+  std::thread restore([&] {
+    first = Run({"--virtual", Image().string(), "restore", (home / "every.vkp").string()},
+                {"RADERU_TRACE=" + fifo.string()});
+  });
+  const pid_t pid = watch.WaitForFirstKeyMapWrite();  // it waits on its full trace now
+
+  const ChildResult status = RunVirtual({"status"});
+  const ChildResult resume = RunVirtual({"restore", "--resume"});
+  const bool ended = watch.ReadToEnd();
+  restore.join();
+  ASSERT_NE(pid, 0) << first.errors;
+  ASSERT_TRUE(ended);
+
+  EXPECT_EQ(status.exitCode, 0) << status.errors;
+  EXPECT_TRUE(Holds(status.errors, "a restore of " + (home / "every.vkp").string()))
+      << status.errors;
+  EXPECT_TRUE(Holds(status.errors, "is under way in process " + std::to_string(pid)))
+      << status.errors;
+  EXPECT_FALSE(Holds(status.errors, "did not finish")) << status.errors;
+  EXPECT_EQ(resume.exitCode, 1) << resume.errors;
+  EXPECT_TRUE(Holds(resume.errors, "is still under way in process " + std::to_string(pid)))
+      << resume.errors;
+
+  EXPECT_EQ(first.exitCode, 0) << first.errors;
+  EXPECT_FALSE(Holds(RunVirtual({"status"}).errors, "restore")) << "its marker stayed";
 }
 
 TEST_F(CtlProfiles, ARestoreTheKeyboardCannotTakeChangesNothing) {

@@ -8,6 +8,9 @@
 #include "../support/FakeFileChooser.h"
 #include "../support/TargetKinds.h"
 #include "keycodes/KeyCatalogue.h"
+#include "platform/PrivateProfile.h"
+#include "platform/ProcessStamp.h"
+#include "platform/TextCodec.h"
 #include "platform/TextFormat.h"
 #include "platform/qt/QtPath.h"
 #include "platform/qt/QtSettingsKey.h"
@@ -413,6 +416,17 @@ TEST_F(ProfileWindowsTest, AFailedBackupIsTold) {
   EXPECT_EQ(prompts, (std::vector<std::u16string>{kBackupFailedText}));
 }
 
+// Leaves the marker of a restore of `file` as a process that has ended would have: this
+// process's number, but another start (a number used again).
+void LeaveMarkerOfAnEndedProcess(const std::filesystem::path& file) {
+  ASSERT_TRUE(LeaveRestoreMarker(file));
+  std::string stamp = OwnProcessStamp();
+  ASSERT_FALSE(stamp.empty());
+  stamp = stamp.substr(0, stamp.rfind(' ')) + " 0";
+  ASSERT_TRUE(WriteIniString(RestoreMarkerPath(), u"RESTORE", u"Process", AsciiToUtf16(stamp)));
+  ASSERT_FALSE(FindUnfinishedRestore().value().underWay);
+}
+
 // A restore cut short left its marker: the start (its attach) tells the user which file and
 // when, and offers to run it again. Yes restores the file to its end, No forgets it.
 class UnfinishedRestoreTest : public ProfileWindowsTest,
@@ -426,7 +440,7 @@ class UnfinishedRestoreTest : public ProfileWindowsTest,
       store.Block(p)[CatalogueRow(kKeyA)].type = static_cast<uint16_t>(AssignmentType::kDisabled);
     }
     ASSERT_TRUE(SaveProfileFile(file, store, false));
-    ASSERT_TRUE(LeaveRestoreMarker(file));
+    LeaveMarkerOfAnEndedProcess(file);
     started = FindUnfinishedRestore().value().started;
     answer = GetParam();
   }
@@ -458,6 +472,35 @@ INSTANTIATE_TEST_SUITE_P(Answers, UnfinishedRestoreTest,
                          [](const ::testing::TestParamInfo<PromptAnswer>& info) {
                            return std::string(info.param == PromptAnswer::kYes ? "Yes" : "No");
                          });
+
+// A marker whose process still runs is a restore under way elsewhere (radeructl, another
+// copy): the start neither offers it again nor forgets it.
+class RestoreUnderWayTest : public ProfileWindowsTest {
+ protected:
+  void BeforeStart() override {
+    ProfileWindowsTest::BeforeStart();
+    ProfileStore store;
+    ASSERT_EQ(CreateEmptyProfile(store), 1);
+    ASSERT_TRUE(SaveProfileFile(file, store, false));
+    ASSERT_TRUE(LeaveRestoreMarker(file));  // this process runs: under way
+    ASSERT_TRUE(FindUnfinishedRestore().value().underWay);
+    answer = PromptAnswer::kNo;
+  }
+
+  std::filesystem::path file = dir / "under way.vkp";
+};
+
+TEST_F(RestoreUnderWayTest, TheStartNeitherOffersNorForgetsIt) {
+  // The fixture's start waited for the attach's refresh to end, and the offer comes at its
+  // end on the window's thread.
+  WaitForKeyboard();
+  EXPECT_TRUE(prompts.empty());
+  EXPECT_TRUE(std::filesystem::exists(RestoreMarkerPath()));
+  ForgetUnfinishedRestore();
+  EXPECT_TRUE(std::filesystem::exists(RestoreMarkerPath())) << "forgotten while under way";
+  RemoveRestoreMarker();
+  EXPECT_FALSE(std::filesystem::exists(RestoreMarkerPath()));
+}
 
 // The window's backup writes only over a regular file (or the file a link names), after
 // the save dialog's own "replace?" question; anything else is left as it is and named.
