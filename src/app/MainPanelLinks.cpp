@@ -88,6 +88,11 @@ bool LightingPanelLink::KeyboardBusy() {
   return window_.Applying();
 }
 
+void LightingPanelLink::TellUser(std::u16string_view text) {
+  // A message posts from any thread (the keyboard worker too) and needs no answer.
+  window_.ShowPrompt(text, u"", PromptKind::kOk, false);
+}
+
 void LightingPanelLink::RunKeyboardJob(std::function<int()> work, std::function<void(int)> then) {
   window_.Jobs().Run(KeyboardJob::kLighting, std::move(work), std::move(then));
 }

@@ -48,6 +48,7 @@ class LightingPanelLink final : public LightingPanelHost {
   int SelectKeyboardProfile(int profile) override;
   void LightingViewChanged() override;
   bool KeyboardBusy() override;
+  void TellUser(std::u16string_view text) override;
   void RunKeyboardJob(std::function<int()> work, std::function<void(int)> then) override;
   bool HoldWhileWriting(std::function<void()> input) override;
 

@@ -57,7 +57,8 @@ bool Lighting::SetBaseColour(uint32_t colour) {
     ShowSlotColour(slot, colour);
     entries.push_back({slot, {colour, true}});
   });
-  EditedFile().WriteKeyEntries(user_.layoutIndex, entries);  // one rewrite, not one per key
+  // One rewrite, not one per key.
+  NoteColourFileWrite(EditedFile().WriteKeyEntries(user_.layoutIndex, entries));
   SendKeyColorTable();
   return true;
 }

@@ -11,6 +11,7 @@
 //
 // Runs on one thread (the user-interface thread of the main window).
 #include <cstdint>
+#include <filesystem>
 #include <initializer_list>
 #include <span>
 #include <string_view>
@@ -141,6 +142,9 @@ class Lighting {
   bool ReadDengCheckIsOn() const;
   void ReadSettingsBlocks();
   KeyColorFile EditedFile() const { return KeyColorFile(KeyColorFilePath(state_.editedProfile)); }
+  // After a write of the edited profile's colour file: a name that holds no regular file is
+  // told to the view, once until a write to it succeeds again.
+  void NoteColourFileWrite(bool written);
   void ShowSlotColour(int slot, uint32_t colour);
 
   CDeviceLink& link_;
@@ -150,6 +154,7 @@ class Lighting {
   KeyColorTable keyColours_;
   UserEffectState user_;
   bool writeFailed_ = false;
+  std::filesystem::path refusedColourFile_;  // the colour file last told as refused
 };
 
 }  // namespace raderu

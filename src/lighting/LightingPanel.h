@@ -111,6 +111,7 @@ class CLightingPanel : public QObject, public LightingView, public LightingHook 
   void ShowBaseColour(uint32_t colour) override;
   void ShowPaintColour(uint32_t colour) override;
   void ShowToolPictures(std::string_view paintBrush, std::string_view baseBrush) override;
+  void TellColourFileRefused(std::u16string_view text) override;
 
  private:
   // Construction (LightingPanel.cpp).

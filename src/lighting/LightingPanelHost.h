@@ -6,6 +6,7 @@
 // (painting, the user effect's colours, the effect preview) and hands them back to the
 // keyboard panel when the lighting view is left.
 #include <functional>
+#include <string_view>
 
 namespace raderu {
 
@@ -44,6 +45,8 @@ class LightingPanelHost {
   // The keyboard is busy with a write of its own (Apply): lighting writes would land inside
   // that write's group, so the panel ignores its controls meanwhile.
   virtual bool KeyboardBusy() = 0;
+  // A message for the person (an OK box), from any thread: posted, never waited for.
+  virtual void TellUser(std::u16string_view text) = 0;
 
   // ---- The keyboard worker -----------------------------------------------------------------
 

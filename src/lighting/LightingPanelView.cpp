@@ -173,6 +173,11 @@ void CLightingPanel::ShowPaintColour(uint32_t colour) {
   }
 }
 
+// Any thread: the host posts the message.
+void CLightingPanel::TellColourFileRefused(std::u16string_view text) {
+  host_.TellUser(text);
+}
+
 void CLightingPanel::ShowToolPictures(std::string_view paintBrush, std::string_view baseBrush) {
   ShowPicture(light_id::kPaintBrush, paintBrush);
   ShowPicture(light_id::kBaseBrush, baseBrush);

@@ -39,6 +39,11 @@ class LightingView {
   virtual void ShowPaintColour(uint32_t /*colour*/) {}  // picker 1160
   // Pictures of tool buttons 1164 and 1165, file names in the skin folder.
   virtual void ShowToolPictures(std::string_view /*paintBrush*/, std::string_view /*baseBrush*/) {}
+
+  // The user-colour file was not written because its name holds no regular file: `text`
+  // names it and why ("FILE_REFUSED_PIPE" and its kin). Told once for each such file, from
+  // any thread; the window shows it without waiting for the person to close it.
+  virtual void TellColourFileRefused(std::u16string_view /*text*/) {}
 };
 
 }  // namespace raderu

@@ -29,6 +29,10 @@ class LightingViewOnWindow : public LightingView {
   void ShowBaseColour(uint32_t colour) override;
   void ShowPaintColour(uint32_t colour) override;
   void ShowToolPictures(std::string_view paintBrush, std::string_view baseBrush) override;
+  // Straight through: the target only posts a message, which it may do from any thread.
+  void TellColourFileRefused(std::u16string_view text) override {
+    target_.TellColourFileRefused(text);
+  }
 
  private:
   template <typename Call>

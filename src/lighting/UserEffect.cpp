@@ -5,6 +5,8 @@
 #include "device/DeviceLink.h"
 #include "lighting/Lighting.h"
 #include "lighting/PreviewCurves.h"
+#include "platform/FileReplace.h"
+#include "profiles/FileRefusal.h"
 
 namespace raderu {
 namespace {
@@ -55,7 +57,22 @@ void Lighting::ReadLayoutColours(const KeyColorFile& file, int layout) {
 }
 
 void Lighting::SaveUserTools() {
-  EditedFile().WriteTools(user_.layoutIndex, {user_.tool, user_.baseColour, user_.paintColour});
+  NoteColourFileWrite(EditedFile().WriteTools(user_.layoutIndex,
+                                              {user_.tool, user_.baseColour, user_.paintColour}));
+}
+
+void Lighting::NoteColourFileWrite(bool written) {
+  const std::filesystem::path file = KeyColorFilePath(state_.editedProfile);
+  if (written) {
+    if (file == refusedColourFile_) refusedColourFile_.clear();
+    return;
+  }
+  if (file == refusedColourFile_) return;  // told already: painting goes on without it
+  std::filesystem::path resolved;
+  const std::u16string text = RefusedFileText(file, ResolveReplaceTarget(file, resolved));
+  if (text.empty()) return;  // not a refused name: a failure of the system
+  refusedColourFile_ = file;
+  view_->TellColourFileRefused(text);
 }
 
 bool Lighting::PaintKey(uint16_t controlId) {
@@ -80,7 +97,7 @@ bool Lighting::PaintKey(uint16_t controlId) {
   link_.WriteKeyColours(profile, slot, rgb);
   link_.EndGroup();
   keyColours_.SetColour(profile, slot, entry.colour);
-  EditedFile().WriteKeyEntry(user_.layoutIndex, slot, entry);
+  NoteColourFileWrite(EditedFile().WriteKeyEntry(user_.layoutIndex, slot, entry));
   return true;
 }
 
@@ -100,7 +117,7 @@ bool Lighting::SelectTool(int tool) {
 bool Lighting::SelectLayout(int index) {
   if (!ValidLayout(index)) return false;
   user_.layoutIndex = index;
-  EditedFile().WriteLayoutIndex(index);
+  NoteColourFileWrite(EditedFile().WriteLayoutIndex(index));
   LoadUserLayout();
   RefreshUserControls();
   ShowKeyColours();
@@ -110,7 +127,7 @@ bool Lighting::SelectLayout(int index) {
 bool Lighting::RenameLayout(std::u16string_view text) {
   if (!ValidLayout(user_.layoutIndex)) return false;
   view_->ReplaceLayoutName(user_.layoutIndex, text);
-  EditedFile().WriteLayoutName(user_.layoutIndex, text);
+  NoteColourFileWrite(EditedFile().WriteLayoutName(user_.layoutIndex, text));
   return true;
 }
 

@@ -73,6 +73,10 @@ class RecordingLightingView : public LightingView {
     ++calls;
     toolPictures = {std::string(paintBrush), std::string(baseBrush)};
   }
+  void TellColourFileRefused(std::u16string_view text) override {
+    ++calls;
+    refusedTexts.emplace_back(text);
+  }
 
   int calls = 0;
   int refusedListCalls = 0;
@@ -84,6 +88,7 @@ class RecordingLightingView : public LightingView {
   std::optional<uint32_t> baseColour;
   std::optional<uint32_t> paintColour;
   std::pair<std::string, std::string> toolPictures;
+  std::vector<std::u16string> refusedTexts;  // what the user was told of the colour file
 };
 
 // red in the low byte, as the program keeps colours

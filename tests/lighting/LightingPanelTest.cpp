@@ -2,17 +2,21 @@
 // effect shows, what each control writes (the keyboard's request log and memory), painting
 // read back with command 16, the profile buttons, restore defaults, the keyboard's lighting
 // key and the effect preview on the key buttons.
+#include <sys/stat.h>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+
 #include <set>
 
 #include "../app/MainWindowFixture.h"
 #include "keycodes/KeyCatalogue.h"
 #include "lighting/LightingColour.h"
 #include "lighting/LightingPanel.h"
+#include "platform/LangText.h"
 #include "platform/PrivateProfile.h"
 #include "platform/TextCodec.h"
+#include "platform/TextFormat.h"
 #include "profiles/ProfileFile.h"
 #include "profiles/StoreLocks.h"
 #include "skin/BitmapSlider.h"
@@ -449,6 +453,33 @@ TEST_F(LightingPanelTest, PaintingWithEachBrushReachesTheKeyboardsKeyColours) {
   keyboard.Requests();
   Button(kG1Button).click();
   EXPECT_TRUE(Sent().empty());
+}
+
+// A colour file whose name holds a pipe is left alone: the painted key still reaches the
+// keyboard, and the window names the pipe once (an OK box the keyboard worker does not wait
+// for), not at every key.
+TEST_F(LightingPanelTest, PaintingIntoAPipeNamesItOnceAndStillColoursTheKey) {
+  EnterLightingView();
+  ChooseEffect(20);
+  const std::filesystem::path file = Paths().userColourPrefix.string() + "0.userd";
+  std::filesystem::remove(file);
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+  prompts.clear();
+  keyboard.Requests();
+
+  Button(1164).click();
+  Button(kKeyAButton).click();
+  Button(kKeySButton).click();
+  WaitForKeyboard();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.empty(); }, 10000));
+  QApplication::processEvents();
+
+  const std::u16string where = file.u16string();
+  EXPECT_EQ(prompts, (std::vector<std::u16string>{
+                         FormatText(LangText("FILE_REFUSED_PIPE"), {std::u16string_view(where)})}));
+  EXPECT_TRUE(std::filesystem::is_fifo(file));
+  const std::array<uint8_t, 3> onKeyboard = KeyColourOnKeyboard(0, 65);
+  EXPECT_EQ(Colour(onKeyboard[0], onKeyboard[1], onKeyboard[2]), Model().UserEffect().paintColour);
 }
 
 TEST_F(LightingPanelTest, TheUserEffectShowsThePaintedColoursOnTheKeys) {

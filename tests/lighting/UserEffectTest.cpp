@@ -1,7 +1,10 @@
 // The user effect: painting keys, the base colour, layouts and their names, the key colour
 // table on the keyboard, and the linked flags after an attach.
+#include "../support/TargetKinds.h"
 #include "LightingFixture.h"
 #include "lighting/KeySlots.h"
+#include "platform/LangText.h"
+#include "platform/TextFormat.h"
 
 namespace raderu::test {
 namespace {
@@ -321,6 +324,40 @@ TEST_F(UserEffect, ResetWithoutTemplateKeepsTheFile) {
   EXPECT_EQ(ReadFile(UserFile(0)), "[MODENAME]\n0=Mine\n");
   EXPECT_EQ(view.layoutNames[0], u"Mine");
 }
+
+// Painting writes the edited profile's colour file only where its name holds a regular file
+// (or a link to one); anything else is left as it is and named to the user once, however
+// many keys are painted.
+class UserEffectColourFile : public UserEffect, public ::testing::WithParamInterface<TargetCase> {};
+
+TEST_P(UserEffectColourFile, PaintingWritesOnlyARegularFileAndNamesWhatElseIsThere) {
+  const TargetCase& c = GetParam();
+  ASSERT_TRUE(lighting.SetEditedProfile(0));
+  const std::filesystem::path file = UserFile(0);
+  std::filesystem::remove(file);
+  RADERU_MAKE_TARGET_OR_SKIP(file, c.kind);
+  lighting.SelectTool(kPaintBrush);
+  lighting.SetPaintColour(Colour(0, 255, 0));
+
+  EXPECT_TRUE(lighting.PaintKey(kKeyA));
+  EXPECT_TRUE(lighting.PaintKey(kKeyS));
+
+  std::string contents;
+  EXPECT_EQ(DescribeTarget(file, &contents), KindAfterWrite(c.kind));
+  // The keyboard takes the colour either way.
+  EXPECT_EQ(lighting.KeyColours().Colour(0, 64), Colour(0, 255, 0));
+  if (c.written) {
+    EXPECT_TRUE(view.refusedTexts.empty());
+    EXPECT_NE(contents.find("64=0,255,0,0"), std::string::npos) << contents;
+  } else {
+    const std::u16string where = file.u16string();
+    EXPECT_EQ(view.refusedTexts, (std::vector<std::u16string>{FormatText(
+                                     LangText(c.textKey), {std::u16string_view(where)})}));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, UserEffectColourFile, ::testing::ValuesIn(kTargetCases),
+                         TargetCaseName);
 
 }  // namespace
 }  // namespace raderu::test
