@@ -2,6 +2,7 @@
 // controls need, and drawn where the layout records put the controls.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -193,6 +194,42 @@ TEST(SkinPictures, TrayIconsAreSquarePngPictures) {
   }
   EXPECT_NE(SkinPicture("tray_keyboard.png"), SkinPicture("tray_nokeyboard.png"));
   EXPECT_NE(SkinPicture("tray_keyboard.png"), SkinPicture("tray_activity.png"));
+}
+
+// Every picture but the window masks (window shapes are set in logical pixels) and the program
+// icon (already larger than any use of it) has a twin at twice the density beside it: twice the
+// size, and showing the same thing.
+TEST(SkinPictures, EveryPictureHasATwinAtTwiceTheDensity) {
+  QStringList masks;
+  for (const char* ini : {"Main.ini", "Composite.ini", "Profile.ini", "UpdateDlg.ini"}) {
+    masks << IniValue(SkinFolder() + '/' + ini, "SCREEN", "Mask").value_or(QString());
+  }
+  const QStringList names =
+      QDir(SkinFolder()).entryList({"*.jpg", "*.bmp", "*.png"}, QDir::Files, QDir::Name);
+  int pairs = 0;
+  for (const QString& name : names) {
+    if (name.contains(QLatin1String("@2x")) || masks.contains(name) ||
+        name == QLatin1String("app_icon.png")) {
+      continue;
+    }
+    const QString dot = name.mid(name.lastIndexOf('.'));
+    const QString twinName = name.left(name.lastIndexOf('.')) + QStringLiteral("@2x") + dot;
+    const QImage one = SkinPicture(name).convertToFormat(QImage::Format_ARGB32);
+    const QImage two = SkinPicture(twinName);
+    ASSERT_FALSE(two.isNull()) << qPrintable(twinName);
+    ASSERT_EQ(two.size(), one.size() * 2) << qPrintable(twinName);
+    // Halved, the twin matches the 1x picture but for the finer edges.
+    const QImage halved = two.scaled(one.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                              .convertToFormat(QImage::Format_ARGB32);
+    double total = 0;
+    for (int y = 0; y < one.height(); ++y) {
+      for (int x = 0; x < one.width(); ++x)
+        total += Difference(one.pixel(x, y), halved.pixel(x, y));
+    }
+    EXPECT_LT(total / (one.width() * one.height()), 4.0) << qPrintable(twinName);
+    ++pairs;
+  }
+  EXPECT_GE(pairs, 80);
 }
 
 }  // namespace

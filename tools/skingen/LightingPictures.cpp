@@ -18,8 +18,8 @@ using namespace theme;
 using Draw = std::function<void(QPainter&, const QRectF&)>;
 
 // Every lighting picture sits on the lighting panel's card.
-QImage Render(QSize size, const QColor& ground, const Draw& draw) {
-  QImage image(size, QImage::Format_RGB32);
+QImage Render(QSize size, int scale, const QColor& ground, const Draw& draw) {
+  QImage image = ScaledCanvas(size, scale, QImage::Format_RGB32);
   image.fill(ground);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing, true);
@@ -279,10 +279,12 @@ bool WriteLightingPictures(const QString& skinFolder, QStringList& errors) {
         {QStringLiteral("jdt%1.bmp").arg(frame + 1), kProgressSize, kWindow, Progress(frame)});
   }
   bool ok = true;
-  for (const Item& item : items) {
-    ok = SavePicture(Render(item.size, item.ground, item.draw), skinFolder + '/' + item.name,
-                     errors) &&
-         ok;
+  for (const int scale : kPictureScales) {
+    for (const Item& item : items) {
+      ok = SavePicture(Render(item.size, scale, item.ground, item.draw),
+                       skinFolder + '/' + ScaledName(item.name, scale), errors) &&
+           ok;
+    }
   }
   return ok;
 }

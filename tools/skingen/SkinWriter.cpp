@@ -59,8 +59,8 @@ void DrawDecor(QPainter& p, const Decor& d) {
   }
 }
 
-QImage Background(const WindowSkin& w) {
-  QImage image(w.size, QImage::Format_RGB32);
+QImage Background(const WindowSkin& w, int scale) {
+  QImage image = ScaledCanvas(w.size, scale, QImage::Format_RGB32);
   image.fill(kWindow);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing, true);
@@ -77,7 +77,8 @@ QImage Background(const WindowSkin& w) {
 }
 
 // White where the window is cut away, black where it is shown; no soft edge, since every
-// pixel that is not exactly white belongs to the window.
+// pixel that is not exactly white belongs to the window. Drawn at 1x only: the window's shape
+// is set in logical pixels at every scale.
 QImage Mask(const WindowSkin& w) {
   QImage image(w.size, QImage::Format_RGB32);
   image.fill(Qt::white);
@@ -94,16 +95,17 @@ QImage Mask(const WindowSkin& w) {
 // at the picture's own size; a loader may instead stretch it over a square as wide as the
 // surface. A picture of exactly that square lands one to one under both, with the window's
 // look in its top-left corner and plain background around it.
-QImage StateCanvas(const WindowSkin& w) {
+QImage StateCanvas(const WindowSkin& w, int scale) {
   const int side = w.size.width() + 100;
-  QImage image(side, side, QImage::Format_RGB32);
+  QImage image = ScaledCanvas(QSize(side, side), scale, QImage::Format_RGB32);
   image.fill(kWindow);
   return image;
 }
 
-QImage DrawStatePicture(const WindowSkin& w, const QImage& background,
-                        const StatePicture& picture) {
-  QImage image = StateCanvas(w);
+// The background must be drawn at the same scale.
+QImage DrawStatePicture(const WindowSkin& w, const QImage& background, const StatePicture& picture,
+                        int scale) {
+  QImage image = StateCanvas(w, scale);
   QPainter p(&image);
   p.drawImage(0, 0, background);
   for (const Control& c : w.controls) DrawControlFace(p, w, c, picture);
@@ -111,8 +113,8 @@ QImage DrawStatePicture(const WindowSkin& w, const QImage& background,
 }
 
 // Loaded like a state picture, so it takes the same square.
-QImage Sprite(const WindowSkin& w) {
-  QImage image = StateCanvas(w);
+QImage Sprite(const WindowSkin& w, int scale) {
+  QImage image = StateCanvas(w, scale);
   QPainter p(&image);
   for (const Record2& r : w.records2) DrawSymbolButton(p, r.rect, r.glyph, r.picture);
   return image;
@@ -155,6 +157,19 @@ bool Check(const WindowSkin& w, QStringList& errors) {
 
 }  // namespace
 
+QString ScaledName(const QString& name, int scale) {
+  if (scale == 1) return name;
+  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+  const QString suffix = QStringLiteral("@%1x").arg(scale);
+  return dot < 0 ? name + suffix : name.left(dot) + suffix + name.mid(dot);
+}
+
+QImage ScaledCanvas(QSize logicalSize, int scale, QImage::Format format) {
+  QImage image(logicalSize * scale, format);
+  image.setDevicePixelRatio(scale);
+  return image;
+}
+
 bool WriteFile(const QByteArray& bytes, const QString& path, QStringList& errors) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
@@ -179,13 +194,19 @@ bool SavePicture(const QImage& image, const QString& path, QStringList& errors) 
 bool WriteWindowSkin(const WindowSkin& w, const QString& skinFolder, QStringList& errors) {
   if (!Check(w, errors)) return false;
   const QString folder = skinFolder + '/';
-  const QImage background = Background(w);
-  bool ok = SavePicture(background, folder + w.background, errors);
-  ok = SavePicture(Mask(w), folder + w.mask, errors) && ok;
-  for (const StatePicture& picture : w.pictures) {
-    ok = SavePicture(DrawStatePicture(w, background, picture), folder + picture.file, errors) && ok;
+  bool ok = SavePicture(Mask(w), folder + w.mask, errors);
+  for (const int scale : kPictureScales) {
+    const QImage background = Background(w, scale);
+    ok = SavePicture(background, folder + ScaledName(w.background, scale), errors) && ok;
+    for (const StatePicture& picture : w.pictures) {
+      ok = SavePicture(DrawStatePicture(w, background, picture, scale),
+                       folder + ScaledName(picture.file, scale), errors) &&
+           ok;
+    }
+    if (!w.spriteFile.isEmpty()) {
+      ok = SavePicture(Sprite(w, scale), folder + ScaledName(w.spriteFile, scale), errors) && ok;
+    }
   }
-  if (!w.spriteFile.isEmpty()) ok = SavePicture(Sprite(w), folder + w.spriteFile, errors) && ok;
   return WriteFile(IniText(w), folder + w.iniName, errors) && ok;
 }
 

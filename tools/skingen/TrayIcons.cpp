@@ -41,9 +41,21 @@ QImage Icon(const QColor& keyboard, bool activity, int size = 64) {
 
 bool WriteTrayIcons(const QString& skinFolder, QStringList& errors) {
   const QString folder = skinFolder + '/';
-  bool ok = SavePicture(Icon(kLegendDim, false), folder + "tray_nokeyboard.png", errors);
-  ok = SavePicture(Icon(kAccent, false), folder + "tray_keyboard.png", errors) && ok;
-  ok = SavePicture(Icon(kAccent, true), folder + "tray_activity.png", errors) && ok;
+  bool ok = true;
+  // Each scale drawn at its own size: QIcon finds the @2x twin beside the file it is given.
+  for (const int scale : kPictureScales) {
+    const int size = 64 * scale;
+    ok = SavePicture(Icon(kLegendDim, false, size),
+                     folder + ScaledName("tray_nokeyboard.png", scale), errors) &&
+         ok;
+    ok = SavePicture(Icon(kAccent, false, size), folder + ScaledName("tray_keyboard.png", scale),
+                     errors) &&
+         ok;
+    ok = SavePicture(Icon(kAccent, true, size), folder + ScaledName("tray_activity.png", scale),
+                     errors) &&
+         ok;
+  }
+  // Already larger than any window icon or panel asks for.
   ok = SavePicture(Icon(kAccent, false, 256), folder + "app_icon.png", errors) && ok;
   return ok;
 }

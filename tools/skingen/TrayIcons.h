@@ -6,8 +6,8 @@
 
 namespace raderu::skingen {
 
-// "tray_nokeyboard.png", "tray_keyboard.png", "tray_activity.png" (64 × 64) and "app_icon.png"
-// (256 × 256) in the skin folder.
+// "tray_nokeyboard.png", "tray_keyboard.png", "tray_activity.png" (64 × 64, and 128 × 128 as
+// their @2x twins) and "app_icon.png" (256 × 256) in the skin folder.
 bool WriteTrayIcons(const QString& skinFolder, QStringList& errors);
 
 // The program icon at the sizes desktops look for in an icon theme:

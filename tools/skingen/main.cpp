@@ -1,6 +1,7 @@
 // raderu_skingen SKIN_FOLDER — draws the default skin into SKIN_FOLDER: the four windows'
 // INI files and pictures, the lighting and progress pictures, the tray icons and the user
-// lighting template.
+// lighting template, each picture at 1x and at 2x (name@2x.ext), and the colours of the
+// program's standard widgets.
 // raderu_skingen --theme-icons FOLDER — draws the program icon into an icon theme folder.
 #include <QDir>
 #include <QGuiApplication>
@@ -8,6 +9,7 @@
 
 #include "Layouts.h"
 #include "LightingPictures.h"
+#include "PaletteFile.h"
 #include "SkinWriter.h"
 #include "TrayIcons.h"
 #include "UserColorTemplate.h"
@@ -37,6 +39,7 @@ int main(int argc, char** argv) {
   WriteLightingPictures(folder, errors);
   WriteTrayIcons(folder, errors);
   WriteUserColorTemplate(folder, errors);
+  WritePaletteFile(folder, errors);
   for (const QString& e : errors) std::fprintf(stderr, "raderu_skingen: %s\n", qPrintable(e));
   return errors.isEmpty() ? 0 : 1;
 }
