@@ -21,7 +21,9 @@ struct MainPictures {
 // Decodes the pictures of `skinFolder` side by side on worker threads and turns them into
 // surfaces of the client size plus 100 pixels (the progress pictures keep their own size).
 // A picture that cannot be read leaves its surface unpainted (transparent).
-MainPictures LoadMainPictures(const std::filesystem::path& skinFolder, QSize clientSize);
+// The pictures come from the set for the window's device pixel ratio.
+MainPictures LoadMainPictures(const std::filesystem::path& skinFolder, QSize clientSize,
+                              qreal devicePixelRatio);
 
 // The colour view's key pictures (main_color0.jpg unmarked, main_color1.jpg marked) as
 // surfaces of the client size plus 100 pixels.
@@ -29,7 +31,7 @@ struct ColourViewPictures {
   QPixmap unmarked;
   QPixmap marked;
 };
-ColourViewPictures LoadColourViewPictures(const std::filesystem::path& skinFolder,
-                                          QSize clientSize);
+ColourViewPictures LoadColourViewPictures(const std::filesystem::path& skinFolder, QSize clientSize,
+                                          qreal devicePixelRatio);
 
 }  // namespace raderu

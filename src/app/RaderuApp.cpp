@@ -20,6 +20,7 @@
 #include "platform/qt/QtSettingsKey.h"
 #include "profiles/ProfileWindows.h"
 #include "profiles/StoreLocks.h"
+#include "skin/SkinLook.h"
 
 namespace raderu {
 
@@ -47,6 +48,8 @@ int CRaderuApp::InitInstance() {
   // Every path, the per-user ones included, formed once before any other thread starts.
   const AppPaths paths = FormStartPaths();
   SetAppPaths(paths);
+  // The standard widgets take the skin's colours before the first window is made.
+  ApplySkinLook(paths.skinFolder);
   QtSettingsKey settingsKey;
   LanguageSettingScope language(settingsKey);
   StoreLock();  // the store lock, then the snapshot lock

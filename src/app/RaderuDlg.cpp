@@ -147,7 +147,7 @@ bool CRaderuDlg::OnInitDialog() {
 }
 
 void CRaderuDlg::LoadPictures() {
-  pictures_ = LoadMainPictures(SkinFolder(), size());
+  pictures_ = LoadMainPictures(SkinFolder(), size(), devicePixelRatioF());
 }
 
 CPngButton* CRaderuDlg::AddButton(int id, const char16_t* layoutKey, const char* tooltipKey) {

@@ -198,7 +198,8 @@ void CRaderuDlg::OnSwitch() {
   const bool on = !TheAppState().colourView.load();
   if (on && !colourPicturesLoaded_) {
     // Most sessions never show the colour view: its pictures are made the first time.
-    const ColourViewPictures pictures = LoadColourViewPictures(SkinFolder(), size());
+    const ColourViewPictures pictures =
+        LoadColourViewPictures(SkinFolder(), size(), devicePixelRatioF());
     panel_->SetColourPictures(pictures.unmarked, pictures.marked);
     colourPicturesLoaded_ = true;
   }

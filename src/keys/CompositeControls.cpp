@@ -30,10 +30,10 @@ QString Text(const char* key) {
 }
 
 void Load(const std::filesystem::path& folder, const char* prefix, bool ownDisabled, QSize size,
-          StateSurfaces& set, bool& failed) {
+          qreal ratio, StateSurfaces& set, bool& failed) {
   const std::string p(prefix);
   const auto load = [&](const std::string& name, QPixmap& surface) {
-    if (LoadStateSurface(folder / name, size, surface) != SkinStatus::kOk) failed = true;
+    if (LoadStateSurface(folder / name, size, surface, ratio) != SkinStatus::kOk) failed = true;
   };
   load(p + "_normal.jpg", set.normal);
   load(p + "_over.jpg", set.over);
@@ -53,16 +53,16 @@ std::unique_ptr<CompositePictures>& PictureCache() {
 }
 
 const CompositePictures* LoadCompositePictures(const std::filesystem::path& skinFolder,
-                                               QSize clientSize) {
+                                               QSize clientSize, qreal devicePixelRatio) {
   std::unique_ptr<CompositePictures>& pictures = PictureCache();
   if (pictures != nullptr) return pictures.get();
   auto loaded = std::make_unique<CompositePictures>();
   bool failed = false;
-  Load(skinFolder, "key", false, clientSize, loaded->key, failed);
-  Load(skinFolder, "macro", true, clientSize, loaded->macro, failed);
-  Load(skinFolder, "macro2", true, clientSize, loaded->recording, failed);
-  Load(skinFolder, "media", false, clientSize, loaded->media, failed);
-  Load(skinFolder, "function", false, clientSize, loaded->function, failed);
+  Load(skinFolder, "key", false, clientSize, devicePixelRatio, loaded->key, failed);
+  Load(skinFolder, "macro", true, clientSize, devicePixelRatio, loaded->macro, failed);
+  Load(skinFolder, "macro2", true, clientSize, devicePixelRatio, loaded->recording, failed);
+  Load(skinFolder, "media", false, clientSize, devicePixelRatio, loaded->media, failed);
+  Load(skinFolder, "function", false, clientSize, devicePixelRatio, loaded->function, failed);
   if (failed) return nullptr;
   pictures = std::move(loaded);  // kept for the whole run
   return pictures.get();
@@ -73,7 +73,7 @@ void ReleaseCompositePictures() {
 }
 
 CPngButton* Raderu_DlgComposite::MakeButton(int id, const char* layoutKey) {
-  const CompositePictures& p = *LoadCompositePictures(SkinFolder(), size());
+  const CompositePictures& p = *LoadCompositePictures(SkinFolder(), size(), devicePixelRatioF());
   auto* button = new CPngButton(this);
   AddControl(id, button);
   PlaceSkinButton(*button, SkinFile(), u"BUTTONINFO", AsciiToUtf16(layoutKey), p.macro.normal,
@@ -82,7 +82,7 @@ CPngButton* Raderu_DlgComposite::MakeButton(int id, const char* layoutKey) {
 }
 
 void Raderu_DlgComposite::CreateControls() {
-  const CompositePictures& p = *LoadCompositePictures(SkinFolder(), size());
+  const CompositePictures& p = *LoadCompositePictures(SkinFolder(), size(), devicePixelRatioF());
   const std::pair<int, const char*> tabs[] = {{kTabKey, "CONTROL_KEY"},
                                               {kTabMacro, "CONTROL_MACRO"},
                                               {kTabMedia, "CONTROL_MEDIA"},

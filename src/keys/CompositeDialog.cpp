@@ -89,7 +89,7 @@ int Raderu_DlgComposite::PrepareForKey(int controlId) {
 bool Raderu_DlgComposite::Initialise() {
   if (!controlsMade_) {
     if (SkinWindow() != SkinStatus::kOk) return false;
-    if (LoadCompositePictures(SkinFolder(), size()) == nullptr) return false;
+    if (LoadCompositePictures(SkinFolder(), size(), devicePixelRatioF()) == nullptr) return false;
     CreateControls();
   }
   ++openCount_;
@@ -123,7 +123,7 @@ bool Raderu_DlgComposite::Initialise() {
 }
 
 void Raderu_DlgComposite::ShowView(bool initial) {
-  const CompositePictures& p = *LoadCompositePictures(SkinFolder(), size());
+  const CompositePictures& p = *LoadCompositePictures(SkinFolder(), size(), devicePixelRatioF());
   const StateSurfaces* set = &p.key;
   switch (viewType_) {
     case kMacro:

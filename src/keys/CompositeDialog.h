@@ -133,9 +133,10 @@ class Raderu_DlgComposite : public CBaseDialog {
 };
 
 // The five picture sets, loaded the first time a key setting dialog initialises and kept for
-// the rest of the run; nullptr when a surface cannot be allocated (the program must end).
+// the rest of the run, from the picture set for the device pixel ratio of that first dialog;
+// nullptr when a surface cannot be allocated (the program must end).
 const CompositePictures* LoadCompositePictures(const std::filesystem::path& skinFolder,
-                                               QSize clientSize);
+                                               QSize clientSize, qreal devicePixelRatio = 1.0);
 // Frees them (at the end of the run); the next dialog to initialise loads them again.
 void ReleaseCompositePictures();
 

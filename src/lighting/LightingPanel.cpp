@@ -47,7 +47,7 @@ CLightingPanel::CLightingPanel(QWidget& window, LightingPanelHost& host, Lightin
       skin_(skin),
       preview_(std::make_unique<EffectPreview>()) {
   FindKeyButtons();
-  LoadPictures(skinFolder);
+  LoadPictures(skinFolder, window.devicePixelRatioF());
   for (const LightControl& control : kLightControls) MakeControl(window, skin, control);
   ShowPicture(light_id::kViewToggle, "dengup.bmp");
   ShowPicture(light_id::kMulticolourA, "sjsup.bmp");
@@ -72,11 +72,11 @@ void CLightingPanel::UsePreviewRandom(PreviewRandom* random) {
                                : std::make_unique<EffectPreview>();
 }
 
-void CLightingPanel::LoadPictures(const std::filesystem::path& skinFolder) {
+void CLightingPanel::LoadPictures(const std::filesystem::path& skinFolder, qreal ratio) {
   // A missing picture leaves its control without one.
   for (std::string_view file : kPictureFiles) {
     pictures_.emplace(std::string(file),
-                      QPixmap::fromImage(LoadSkinPicture(skinFolder / std::string(file))));
+                      QPixmap::fromImage(LoadSkinPicture(skinFolder / std::string(file), ratio)));
   }
 }
 

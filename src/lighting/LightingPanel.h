@@ -122,7 +122,8 @@ class CLightingPanel : public QObject, public LightingView, public LightingHook 
   QComboBox* MakeEffectList(QWidget& window);
   QComboBox* MakeLayoutList(QWidget& window);
   QLineEdit* MakeNumberBox(QWidget& window, const LightControl& control);
-  void LoadPictures(const std::filesystem::path& skinFolder);
+  // From the picture set for the window's device pixel ratio.
+  void LoadPictures(const std::filesystem::path& skinFolder, qreal ratio);
   void ConnectPicture(CPngButton& button, int id);
 
   // Showing the model (LightingPanelRefresh.cpp).

@@ -75,16 +75,7 @@ void CRaderu_DlgProfile::MakeControls() {
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->setShowGrid(true);
-  // The list sits on the skin's dark card: its colours follow the skin's, not the desktop's.
-  list_->setStyleSheet(QStringLiteral(
-      "QTableWidget { background: #1a1d24; color: #e9ebf0; gridline-color: #3b404c;"
-      " border: none; selection-background-color: #c85e08; selection-color: #ffffff; }"
-      "QHeaderView { background: #252830; }"
-      "QHeaderView::section { background: #252830; color: #8a91a0; border: none;"
-      " border-right: 1px solid #3b404c; padding: 2px; }"
-      "QTableWidget::indicator { width: 12px; height: 12px; border: 1px solid #8a91a0;"
-      " background: #101216; }"
-      "QTableWidget::indicator:checked { background: #ff8a1f; border-color: #ff8a1f; }"));
+  // Its colours are the skin's, set on the application (SkinLook).
   connect(list_, &QTableWidget::itemChanged, this, &CRaderu_DlgProfile::OnItemChanged);
 
   const struct {

@@ -38,13 +38,16 @@ CBaseDialog::CBaseDialog(int resourceId, QWidget* parent, std::filesystem::path 
 SkinStatus CBaseDialog::SkinWindow() {
   const std::filesystem::path mainFile = ScreenPicture(skinFile_, skinFolder_, u"Main");
   const std::filesystem::path maskFile = ScreenPicture(skinFile_, skinFolder_, u"Mask");
-  const QImage background = mainFile.empty() ? QImage() : LoadSkinPicture(mainFile);
+  // The background at the window's density; the mask at 1x, since the window's shape is set
+  // in logical pixels.
+  const QImage background =
+      mainFile.empty() ? QImage() : LoadSkinPicture(mainFile, devicePixelRatioF());
   const QImage mask = maskFile.empty() ? QImage() : LoadSkinPicture(maskFile);
   if (background.isNull() || mask.isNull()) return SkinStatus::kEndProgram;
 
   background_ = QPixmap::fromImage(background);
   maskPicture_ = mask;
-  resize(background.size());
+  resize(background.deviceIndependentSize().toSize());
   region_ = RegionFromMask(mask);
   setMask(region_.isEmpty() ? kNothingVisible : region_);
   update();
@@ -53,7 +56,7 @@ SkinStatus CBaseDialog::SkinWindow() {
 
 SkinStatus CBaseDialog::LoadStatePicture(const std::filesystem::path& file,
                                          QPixmap& surface) const {
-  return LoadStateSurface(file, size(), surface);
+  return LoadStateSurface(file, size(), surface, devicePixelRatioF());
 }
 
 void CBaseDialog::AddControl(int id, QWidget* control) {

@@ -39,7 +39,8 @@ class CBaseDialog : public QDialog {
   const QPixmap& Background() const { return background_; }
   bool HasMaskPicture() const { return !maskPicture_.isNull(); }
 
-  // A state picture of this dialog drawn into a surface of the client size plus 100 pixels.
+  // A state picture of this dialog drawn into a surface of the client size plus 100 pixels,
+  // from the picture set for the window's device pixel ratio.
   [[nodiscard]] SkinStatus LoadStatePicture(const std::filesystem::path& file,
                                             QPixmap& surface) const;
 

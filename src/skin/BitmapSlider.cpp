@@ -34,7 +34,7 @@ CBitmapSlider::CBitmapSlider(QWidget* parent) : QWidget(parent) {
 
 void CBitmapSlider::SetPicture(const QPixmap& picture) {
   picture_ = picture;
-  if (!picture.isNull()) resize(picture.size());
+  if (!picture.isNull()) resize(picture.deviceIndependentSize().toSize());
   update();
 }
 

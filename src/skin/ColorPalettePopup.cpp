@@ -11,14 +11,21 @@ namespace {
 
 constexpr int kCellSize = 18;
 
+// A square of colour with as many pixels as the screen shows for it, so its edges stay sharp.
+QIcon Swatch(int side, const QColor& color, const QWidget& owner) {
+  const qreal ratio = owner.devicePixelRatioF();
+  QPixmap swatch(QSize(side, side) * ratio);
+  swatch.setDevicePixelRatio(ratio);
+  swatch.fill(color);
+  return QIcon(swatch);
+}
+
 QToolButton* ColorCell(const QColor& color, QWidget* parent) {
   auto* cell = new QToolButton(parent);
   cell->setFixedSize(kCellSize, kCellSize);
   cell->setAutoRaise(true);
-  QPixmap swatch(kCellSize - 6, kCellSize - 6);
-  swatch.fill(color);
-  cell->setIcon(QIcon(swatch));
-  cell->setIconSize(swatch.size());
+  cell->setIcon(Swatch(kCellSize - 6, color, *cell));
+  cell->setIconSize(QSize(kCellSize - 6, kCellSize - 6));
   cell->setAccessibleName(color.name());
   cell->setObjectName(QStringLiteral("cell_") + color.name());
   return cell;
@@ -53,9 +60,7 @@ ColorPalettePopup::ColorPalettePopup(const std::vector<QColor>& palette, const O
   if (options.automatic) {
     auto* automatic = new QPushButton(options.automaticLabel, this);
     automatic->setObjectName(QStringLiteral("automatic"));
-    QPixmap swatch(12, 12);
-    swatch.fill(options.automaticColor);
-    automatic->setIcon(QIcon(swatch));
+    automatic->setIcon(Swatch(12, options.automaticColor, *automatic));
     connect(automatic, &QPushButton::clicked, this, [this] {
       emit automaticChosen();
       close();

@@ -188,8 +188,11 @@ void CPngButton::paintEvent(QPaintEvent*) {
   } else {
     const QPixmap& source = PictureOf(look);
     if (!source.isNull()) {
-      painter.drawPixmap(QPoint(0, 0), source,
-                         QRect(offset_.x() - 1, offset_.y() - 1, width(), height()));
+      // The offset is in logical pixels; a surface of a denser set holds more pixels for each.
+      const qreal ratio = source.devicePixelRatio();
+      const QRectF from(QPointF(offset_.x() - 1, offset_.y() - 1) * ratio,
+                        QSizeF(width(), height()) * ratio);
+      painter.drawPixmap(QRectF(0, 0, width(), height()), source, from);
     }
   }
   if (textOn_) DrawCaption(painter, look);
