@@ -2,7 +2,6 @@
 
 #include <QImageReader>
 #include <QPainter>
-#include <cmath>
 #include <system_error>
 
 #include "platform/qt/QtPath.h"
@@ -10,7 +9,7 @@
 namespace raderu {
 namespace {
 
-// A ratio this close to a whole one is that one (ratios come from sums of floating factors).
+// A ratio this close to 1 or 2 counts as that one (ratios are products of floating factors).
 constexpr qreal kRatioSlack = 0.01;
 
 // The file a window of this ratio decodes, and the density of what is in it.
