@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev qt6-translations-l10n
   libhidapi-dev libudev-dev
   xvfb xauth fonts-dejavu-core fonts-wqy-microhei
-  xdotool x11-xkb-utils
+  xdotool x11-xkb-utils openbox
   dbus-daemon dbus-session-bus-common
   weston qt6-wayland
 )

@@ -143,6 +143,7 @@ bool CRaderuDlg::OnInitDialog() {
   link_.Send(msg::kLanguage, code::kLang, CurrentLanguageIndex());
   // 17. The effect preview runs only while it can be seen (UpdatePreviewTimer).
   UpdatePreviewTimer();
+  StartAutoSwitch();
   return true;
 }
 

@@ -23,6 +23,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/AppSession.h"
+#include "app/AutoSwitchLink.h"
 #include "app/KeyboardBusyView.h"
 #include "app/KeyboardJobs.h"
 #include "app/MainIds.h"
@@ -146,6 +147,7 @@ class CRaderuDlg : public CBaseDialog,
   const MainPictures& Pictures() const { return pictures_; }
   CKeyboardPanel* KeyboardPanel() const { return panel_.get(); }
   CReportRatePanel* ReportRatePanel() const { return ratePanel_.get(); }
+  AutoSwitchLink* AutoSwitch() const { return autoSwitch_.get(); }
   CLightingPanel* LightingPanel() const { return lightingPanel_.get(); }
   // What the lock indicators follow (the desktop's lock states unless set before the start);
   // it outlives the panels.
@@ -242,6 +244,9 @@ class CRaderuDlg : public CBaseDialog,
   void OpenLink();
   void OnProfileButton(int profile);
   void SwitchProfileFromMenu(int profile);
+  // The profile of the application in front (AutoSwitchLink); nothing when it is current.
+  void SwitchProfileForApplication(int profile);
+  void StartAutoSwitch();
   void OnSwitch();
   void OnDefaults();
   void PopupMainMenu();
@@ -289,6 +294,7 @@ class CRaderuDlg : public CBaseDialog,
 
   QPointer<CAboutDlg> about_;
   std::unique_ptr<MainTray> tray_;
+  std::unique_ptr<AutoSwitchLink> autoSwitch_;
 
   std::atomic<bool> initDone_{false};
   std::mutex initDoneMutex_;

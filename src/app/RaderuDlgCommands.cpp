@@ -168,6 +168,36 @@ void CRaderuDlg::SwitchProfileFromMenu(int profile) {
              [this, profile] { return SwitchProfile(session_.Context(), profile); });
 }
 
+// The switch of the profile buttons without their lighting read (the window follows the
+// keyboard's profile as after any switch made elsewhere). Edits made since the decision keep
+// the profile as it is: no question comes up for a switch the user did not ask for.
+void CRaderuDlg::SwitchProfileForApplication(int profile) {
+  if (shutDown_ || exitRequested_ || !StoreInputAllowed()) return;
+  jobs_->Run(KeyboardJob::kProfileSwitch, [this, profile] {
+    if (modified_ || ProfileManagerHasChanges() || GetCurrentProfile(session_.Link()) == profile) {
+      return kSwitchRefused;
+    }
+    return SwitchProfile(session_.Context(), profile);
+  });
+}
+
+void CRaderuDlg::StartAutoSwitch() {
+  if (autoSwitch_) return;
+  autoSwitch_ = std::make_unique<AutoSwitchLink>(AutoSwitchWindowCalls{
+      [this] { return session_.Presence().Presence() != 0; },
+      [this]() -> std::optional<int> {
+        const int profile = session_.Link().Values().currentProfile.load();
+        if (profile < 0 || profile > 2) return std::nullopt;
+        return profile;
+      },
+      [this] {
+        return modified_.load() || (keyDialog_ != nullptr && keyDialog_->IsOpen()) ||
+               (profileManager_ != nullptr && profileManager_->HasChanges());
+      },
+      [this](int profile) { SwitchProfileForApplication(profile); }});
+  autoSwitch_->Start();
+}
+
 // After a switch: the profile's button chosen, back to the key functions view.
 void CRaderuDlg::ShowSwitchedProfile(int profile) {
   ShowProfileButtons(profile);

@@ -83,6 +83,8 @@ void CRaderuDlg::SetModified(bool on) {
   modified_ = on;
   OnWindowThread([this] {
     if (QWidget* apply = Control(main_id::kApply)) apply->setEnabled(modified_.load());
+    // A profile switch for the application in front may be waiting for the edits.
+    if (!modified_ && autoSwitch_) autoSwitch_->EditsEnded();
   });
 }
 

@@ -1,0 +1,104 @@
+#include "app/AutoSwitchLink.h"
+
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+#include "app/X11FocusWatch.h"
+#include "platform/qt/AutoSwitchStore.h"
+#include "platform/qt/QtPath.h"
+
+namespace raderu {
+namespace {
+
+Q_LOGGING_CATEGORY(lcAutoSwitch, "raderu.autoswitch", QtWarningMsg)
+
+QString Joined(const std::vector<std::string>& ids) {
+  QStringList names;
+  for (const std::string& id : ids) names << QString::fromStdString(id);
+  return names.join(QLatin1Char(' '));
+}
+
+}  // namespace
+
+AutoSwitchLink::AutoSwitchLink(AutoSwitchWindowCalls window, QObject* parent)
+    : QObject(parent),
+      window_(std::move(window)),
+      switcher_(static_cast<SettleTimer&>(*this), static_cast<AutoSwitchKeyboard&>(*this)),
+      focus_(std::make_unique<X11FocusWatch>()) {
+  settle_.setSingleShot(true);
+  connect(&settle_, &QTimer::timeout, this, [this] {
+    qCInfo(lcAutoSwitch) << "settled after"
+                         << std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::steady_clock::now() - focusTime_)
+                                .count()
+                         << "ms";
+    switcher_.Settled();
+    qCInfo(lcAutoSwitch) << "decided";
+  });
+  connect(focus_.get(), &X11FocusWatch::FocusChanged, this, &AutoSwitchLink::FocusChanged);
+  connect(&settingsWatch_, &QFileSystemWatcher::fileChanged, this, &AutoSwitchLink::ReloadSettings);
+  connect(&settingsWatch_, &QFileSystemWatcher::directoryChanged, this,
+          &AutoSwitchLink::ReloadSettings);
+}
+
+AutoSwitchLink::~AutoSwitchLink() = default;
+
+bool AutoSwitchLink::Available() const {
+  return focus_->Available();
+}
+
+void AutoSwitchLink::Start() {
+  if (!Available()) return;  // nothing to decide by: the settings are not even watched
+  WatchSettingsFile();
+  ReloadSettings();
+  focus_->Watch();
+}
+
+void AutoSwitchLink::FocusChanged(const FocusedApp& app) {
+  focusTime_ = std::chrono::steady_clock::now();
+  qCInfo(lcAutoSwitch).noquote() << "in front:" << Joined(app.ids)
+                                 << (app.ownWindow ? "(this program)" : "");
+  switcher_.FocusChanged(app);
+}
+
+void AutoSwitchLink::Start(int ms) {
+  settle_.start(ms);
+}
+
+void AutoSwitchLink::Stop() {
+  settle_.stop();
+}
+
+void AutoSwitchLink::Switch(int profile) {
+  qCInfo(lcAutoSwitch) << "switching to profile" << profile + 1 << "after"
+                       << std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::steady_clock::now() - focusTime_)
+                              .count()
+                       << "ms";
+  window_.switchTo(profile);
+}
+
+void AutoSwitchLink::ReloadSettings() {
+  WatchSettingsFile();  // a file replaced by a rename is watched anew
+  switcher_.SetSettings(LoadAutoSwitch());
+  const AutoSwitchSettings& settings = switcher_.Settings();
+  qCInfo(lcAutoSwitch) << "rules read:" << settings.rules.size() << "rules,"
+                       << (settings.enabled ? "on" : "off");
+}
+
+// The file, and its folder for the file's first creation and for replacements by rename
+// (QSettings writes a new file and renames it over the old one).
+void AutoSwitchLink::WatchSettingsFile() {
+  const std::filesystem::path file = AutoSwitchFile();
+  if (file.empty()) return;
+  const QString folder = ToQPath(file.parent_path());
+  const QString path = ToQPath(file);
+  if (!settingsWatch_.directories().contains(folder) && QFileInfo::exists(folder)) {
+    settingsWatch_.addPath(folder);
+  }
+  if (!settingsWatch_.files().contains(path) && QFileInfo::exists(path)) {
+    settingsWatch_.addPath(path);
+  }
+}
+
+}  // namespace raderu
