@@ -46,7 +46,7 @@ without() {
 range() { seq "${1%-*}" "${1#*-}" | tr '\n' ' '; }
 
 general=$("$radeructl" --help)
-commands=$(sed -n '/^Commands:/,/^$/p' <<<"$general" | sed -n 's/^  \([a-z]\+\).*/\1/p' | words)
+commands=$(sed -n '/^Commands:/,/^$/p' <<<"$general" | sed -n 's/^  \([a-z][a-z-]*\).*/\1/p' | words)
 expect "the command" "$(offered '')" "$commands"
 expect "an option before the command" "$(offered --)" "$(echo --json --virtual --help --version | words)"
 
@@ -73,6 +73,9 @@ for command in profile rate; do
   expect "$command's number" "$(offered "$command" '')" "$(range "$value" | words)"
 done
 expect "--profile" "$(offered keymap --profile '')" "0 1 2 "
+expect "auto-switch's action" "$(offered auto-switch '')" "add fallback list off on remove "
+expect "auto-switch's fallback" "$(offered auto-switch fallback '')" "1 2 3 none "
+expect "auto-switch add's profile" "$(offered auto-switch add kate '')" "1 2 3 "
 
 # File arguments: profile files for reading, any name for a backup or the virtual keyboard.
 files=$(mktemp -d)

@@ -17,7 +17,7 @@ struct CommandSpec {
   bool diagnoseOptions;  // --trace FILE, --write-test
 };
 
-constexpr std::array<CommandSpec, 11> kCommands{{
+constexpr std::array<CommandSpec, 12> kCommands{{
     {Command::kStatus, "status", false, -1, false, false, false, false},
     {Command::kBackup, "backup", true, -1, false, false, false, false},
     {Command::kRestore, "restore", true, -1, false, false, false, false},
@@ -29,6 +29,7 @@ constexpr std::array<CommandSpec, 11> kCommands{{
     {Command::kRate, "rate", false, 3, true, false, false, false},
     {Command::kColours, "colours", true, -1, true, false, true, false},
     {Command::kDiagnose, "diagnose", false, -1, false, false, false, true},
+    {Command::kAutoSwitch, "auto-switch", false, -1, false, false, false, false},
 }};
 
 struct LightingOptionSpec {
@@ -277,6 +278,9 @@ class Parser {
       spec_ = FindCommand(argument);
       if (spec_ == nullptr) return Usage("unknown command " + Quoted(argument));
       Line().command = spec_->command;
+    } else if (spec_->command == Command::kAutoSwitch) {
+      if (words_.size() == 3) return Usage("unexpected argument " + Quoted(argument));
+      words_.emplace_back(argument);
     } else if (spec_->file && !fileSeen_) {
       fileSeen_ = true;
       if (argument.empty()) return Usage("the file name is empty");
@@ -293,12 +297,45 @@ class Parser {
       if (!Line().help && !Line().version) Usage("no command given");
       return;
     }
+    if (spec_->command == Command::kAutoSwitch) return AutoSwitchWords();
     if (Line().resume && fileSeen_) return Usage("restore --resume takes no FILE");
     if (spec_->file && !fileSeen_ && !Line().resume) {
       Usage(std::string(spec_->name) + " needs a FILE");
     }
   }
 
+  // auto-switch list | add APP PROFILE | remove APP | fallback PROFILE|none | on | off
+  void AutoSwitchWords() {
+    if (words_.empty()) return Usage("auto-switch needs list, add, remove, fallback, on or off");
+    const std::string_view action = words_[0];
+    size_t needed = 1;
+    if (action == "add") {
+      needed = 3;
+    } else if (action == "remove" || action == "fallback") {
+      needed = 2;
+    } else if (action != "list" && action != "on" && action != "off") {
+      return Usage("auto-switch has no action " + Quoted(action));
+    }
+    if (words_.size() < needed) {
+      return Usage("auto-switch " + std::string(action) +
+                   (action == "add"      ? " needs APP and PROFILE"
+                    : action == "remove" ? " needs APP"
+                                         : " needs PROFILE or none"));
+    }
+    if (words_.size() > needed) return Usage("unexpected argument " + Quoted(words_[needed]));
+    Line().action = std::string(action);
+    if (action == "add" || action == "remove") {
+      if (words_[1].empty()) return Usage("the application name is empty");
+      Line().app = std::string(words_[1]);
+    }
+    const std::string_view profile = action == "add"        ? words_[2]
+                                     : action == "fallback" ? words_[1]
+                                                            : "";
+    if (profile.empty() || (profile == "none" && action == "fallback")) return;
+    Line().number = Number("the profile", profile, 1, kHighestProfile + 1) - 1;
+  }
+
+  std::vector<std::string_view> words_;
   std::span<const std::string_view> args_;
   size_t at_ = 0;
   bool optionsEnded_ = false;

@@ -24,6 +24,7 @@ enum class Command {
   kRate,
   kColours,
   kDiagnose,
+  kAutoSwitch,
 };
 
 // The lighting changes, applied in the order given.
@@ -58,6 +59,10 @@ struct CommandLine {
   std::optional<std::string> traceFile;  // diagnose --trace FILE
   bool writeTest = false;                // diagnose --write-test
   bool resume = false;  // restore --resume: the file of a restore cut short, no FILE
+  // auto-switch ACTION [APP] [PROFILE]: "list", "add" (app, number 0-2), "remove" (app),
+  // "fallback" (number 0-2, or none), "on", "off". Profiles are typed 1-3 as the buttons.
+  std::string action;
+  std::string app;
 };
 
 enum class ParseStatus {

@@ -31,4 +31,7 @@ int RunColours(const CommandLine& line, Console& console, KeyboardSession& sessi
 // The self-check with its report trace (DiagnoseCommand.cpp): loads the library itself.
 int RunDiagnose(const CommandLine& line, Console& console);
 
+// The window's profile switching by application, in the settings (AutoSwitchCommand.cpp).
+int RunAutoSwitch(const CommandLine& line, Console& console);
+
 }  // namespace raderu::ctl

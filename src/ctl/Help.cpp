@@ -5,7 +5,7 @@ namespace {
 
 constexpr std::string_view kUsage = R"(Usage: radeructl [--json] [--virtual FILE] COMMAND [ARGS]
 Commands: status, backup, restore, validate, dump, keymap, profile, lighting, rate, colours,
-diagnose.
+diagnose, auto-switch.
 `radeructl --help` and `radeructl COMMAND --help` tell more.
 )";
 
@@ -34,6 +34,9 @@ Commands:
   diagnose [--trace FILE] [--write-test]
                             check the library, the keyboard's interfaces and its answers,
                             step by step, and say what to do about a failure
+  auto-switch ACTION        the profile the window switches to for the application in
+                            front: list, add APP PROFILE, remove APP, fallback PROFILE|none,
+                            on, off (profiles 1-3)
 
 Options (anywhere on the line):
   --json                    print one JSON document (UTF-8) instead of text
@@ -184,6 +187,25 @@ trace to FILE. Exit code 0 when every step passed, 1 when a step failed, 3 when 
 library cannot be used or no keyboard is there.
 )";
 
+constexpr std::string_view kAutoSwitch =
+    R"(Usage: radeructl [--json] auto-switch list|add APP PROFILE|remove APP|fallback PROFILE|none|on|off
+
+The Raderu window can switch the keyboard's onboard profile by the application in front
+(on X11 with a window manager that names the active window). Profiles are numbered 1-3 here,
+as the window's buttons are.
+  list                      whether it is on, the profile for applications without a rule,
+                            and the rules (--json: "enabled", "fallback" (null: left as it
+                            is), "rules" with "app" and "profile")
+  add APP PROFILE           APP (its WM_CLASS class or instance name, case ignored) gets
+                            PROFILE; a rule for APP that is there changes
+  remove APP                removes the rule for APP
+  fallback PROFILE|none     the profile for applications without a rule, or none: the
+                            profile is left as it is
+  on, off                   switches the feature on or off
+The rules are kept in the program's settings ($XDG_CONFIG_HOME/Dedaziz.conf, section
+AutoSwitch); a running window takes a change at once. No keyboard is needed.
+)";
+
 }  // namespace
 
 std::string_view UsageText() {
@@ -216,6 +238,8 @@ std::string_view HelpText(Command command) {
       return kColours;
     case Command::kDiagnose:
       return kDiagnose;
+    case Command::kAutoSwitch:
+      return kAutoSwitch;
   }
   return kGeneral;
 }

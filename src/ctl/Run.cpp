@@ -63,6 +63,7 @@ int RunCommand(const CommandLine& line, Console& console) {
   }
   if (line.command == Command::kValidate) return RunValidate(line, console);
   if (line.command == Command::kDump) return RunDump(line, console);
+  if (line.command == Command::kAutoSwitch) return RunAutoSwitch(line, console);
 
   // The library reads the variable when it starts (Init), so it is set before the load.
   if (line.virtualImage) ::setenv("ZURAZID_VIRTUAL", line.virtualImage->c_str(), 1);

@@ -1,7 +1,8 @@
 // The profile switching by the application in front, on a real X display (Xvfb in CI) with a
 // real window manager (openbox keeps _NET_ACTIVE_WINDOW): two windows of this test with
 // WM_CLASS names of their own are activated with xdotool, and radeructl reads the virtual
-// keyboard's current profile. The program's report trace counts the profile commands sent.
+// keyboard's current profile; radeructl auto-switch changes the rules while the program runs.
+// The program's report trace counts the profile commands sent.
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
@@ -19,9 +20,7 @@
 #include <memory>
 
 #include "../support/ProgramCopy.h"
-#include "../support/ScopedEnv.h"
 #include "platform/ExeFolder.h"
-#include "platform/qt/AutoSwitchStore.h"
 
 namespace raderu {
 namespace {
@@ -154,10 +153,7 @@ class AutoSwitchX11Test : public testing::Test, protected test::ProgramCopy {
 };
 
 TEST_F(AutoSwitchX11Test, TheApplicationInFrontChoosesTheProfile) {
-  const test::ScopedEnv config("XDG_CONFIG_HOME", (home / "config").c_str());
-  AutoSwitchSettings settings;  // off at the start
-  ASSERT_TRUE(SaveAutoSwitch(settings));
-
+  // No settings file yet: the program watches its folder for it.
   env.insert("RADERU_TRACE", QString::fromStdString(trace.string()));
   env.insert("QT_LOGGING_RULES", "raderu.start.debug=true;raderu.autoswitch.info=true");
   raderu.setProcessEnvironment(env);
@@ -183,11 +179,10 @@ TEST_F(AutoSwitchX11Test, TheApplicationInFrontChoosesTheProfile) {
   ASSERT_TRUE(WaitForCount("in front:", seenOff + 1)) << log.toStdString();
   ASSERT_EQ(ProfileCommandsSent(), 0);
 
-  // Switched on while the program runs: it reads the change at once.
-  settings.enabled = true;
-  settings.fallback = 1;
-  settings.rules = {{"RDRALPHA", 2}};
-  ASSERT_TRUE(SaveAutoSwitch(settings));
+  // Switched on with radeructl while the program runs: it reads each change at once.
+  Ctl({"auto-switch", "add", "RDRALPHA", "3"});
+  Ctl({"auto-switch", "fallback", "2"});
+  Ctl({"auto-switch", "on"});
   ASSERT_TRUE(WaitForCount("rules read: 1 rules, on", 1)) << log.toStdString();
 
   QElapsedTimer sinceActivation;
@@ -222,8 +217,7 @@ TEST_F(AutoSwitchX11Test, TheApplicationInFrontChoosesTheProfile) {
   EXPECT_EQ(ProfileCommandsSent(), 2);
 
   // Switched off: nothing.
-  settings.enabled = false;
-  ASSERT_TRUE(SaveAutoSwitch(settings));
+  Ctl({"auto-switch", "off"});
   ASSERT_TRUE(WaitForCount("rules read: 1 rules, off", 1)) << log.toStdString();
   Activate(*alpha);
   const int seen = Count("in front:");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,18 @@ TEST(CommandLine, MistakesAreUsageErrorsOrRefusedValues) {
       {{"lighting", "--effect", "0"}, refused, "--effect must be 1 to 20, not 0"},
       {{"lighting", "--effect", "21"}, refused, "--effect must be 1 to 20, not 21"},
       {{"lighting", "--effect", "19"}, refused, "effect 19 is not an effect the keyboard shows"},
+      {{"auto-switch"}, usage, "auto-switch needs list, add, remove, fallback, on or off"},
+      {{"auto-switch", "toggle"}, usage, "auto-switch has no action \"toggle\""},
+      {{"auto-switch", "add", "kate"}, usage, "auto-switch add needs APP and PROFILE"},
+      {{"auto-switch", "remove"}, usage, "auto-switch remove needs APP"},
+      {{"auto-switch", "fallback"}, usage, "auto-switch fallback needs PROFILE or none"},
+      {{"auto-switch", "on", "now"}, usage, "unexpected argument \"now\""},
+      {{"auto-switch", "add", "kate", "1", "2"}, usage, "unexpected argument \"2\""},
+      {{"auto-switch", "add", "", "1"}, usage, "the application name is empty"},
+      {{"auto-switch", "add", "kate", "x"}, usage, "the profile takes a number, not \"x\""},
+      {{"auto-switch", "add", "kate", "none"}, usage, "the profile takes a number, not \"none\""},
+      {{"auto-switch", "add", "kate", "0"}, refused, "the profile must be 1 to 3, not 0"},
+      {{"auto-switch", "fallback", "4"}, refused, "the profile must be 1 to 3, not 4"},
       // A usage error outranks a refused value wherever it stands.
       {{"profile", "7", "extra"}, usage, "unexpected argument \"extra\""},
       {{"lighting", "--brightness", "9", "--speed", "x"},
@@ -168,10 +181,36 @@ TEST(CommandLine, MistakesAreUsageErrorsOrRefusedValues) {
   }
 }
 
+TEST(CommandLine, AutoSwitchTakesItsActionAnApplicationAndAProfileOneToThree) {
+  struct Case {
+    std::vector<std::string_view> arguments;
+    std::string action, app;
+    std::optional<int> number;
+  };
+  const Case cases[] = {
+      {{"auto-switch", "list", "--json"}, "list", "", std::nullopt},
+      {{"auto-switch", "add", "org.kde.kate", "3"}, "add", "org.kde.kate", 2},
+      {{"auto-switch", "add", "--", "-odd-name", "1"}, "add", "-odd-name", 0},
+      {{"auto-switch", "remove", "Gimp"}, "remove", "Gimp", std::nullopt},
+      {{"auto-switch", "fallback", "2"}, "fallback", "", 1},
+      {{"auto-switch", "fallback", "none"}, "fallback", "", std::nullopt},
+      {{"auto-switch", "on"}, "on", "", std::nullopt},
+      {{"auto-switch", "off"}, "off", "", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const ParseResult r = ParseCommandLine(c.arguments);
+    ASSERT_EQ(r.status, ParseStatus::kOk) << r.message;
+    EXPECT_EQ(r.line.command, Command::kAutoSwitch);
+    EXPECT_EQ(r.line.action, c.action);
+    EXPECT_EQ(r.line.app, c.app);
+    EXPECT_EQ(r.line.number, c.number) << c.action;
+  }
+}
+
 TEST(CommandLine, EveryCommandHasItsName) {
   for (Command command : {Command::kStatus, Command::kBackup, Command::kRestore, Command::kValidate,
                           Command::kDump, Command::kKeymap, Command::kProfile, Command::kLighting,
-                          Command::kRate, Command::kColours}) {
+                          Command::kRate, Command::kColours, Command::kAutoSwitch}) {
     const std::string_view name = CommandName(command);
     ASSERT_FALSE(name.empty());
     const std::vector<std::string_view> arguments = {name, "--help"};

@@ -1,0 +1,80 @@
+// radeructl auto-switch: the rules the window switches profiles by, in the program's
+// settings file of the test's own config folder; no keyboard is involved.
+#include <fstream>
+#include <sstream>
+
+#include "CtlFixture.h"
+
+namespace raderu::test {
+namespace {
+
+class CtlAutoSwitch : public CtlTest {
+ protected:
+  std::string SettingsText() const {
+    std::ifstream file(home / "config" / "Dedaziz.conf");
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+  }
+};
+
+TEST_F(CtlAutoSwitch, RulesRoundTripThroughTheSettings) {
+  ChildResult r = Run({"auto-switch", "list"});
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_EQ(r.out, "auto-switch: off\nother applications: leave the profile as it is\n");
+
+  for (const std::vector<std::string>& change : {std::vector<std::string>{"add", "Gimp", "3"},
+                                                 {"add", "org.kde.kate", "1"},
+                                                 {"add", "GIMP", "2"},
+                                                 {"fallback", "1"},
+                                                 {"on"}}) {
+    std::vector<std::string> arguments{"auto-switch"};
+    arguments.insert(arguments.end(), change.begin(), change.end());
+    r = Run(arguments);
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_TRUE(Holds(SettingsText(), "[AutoSwitch]")) << SettingsText();
+
+  r = Run({"--json", "auto-switch", "list"});
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  const auto doc = ParseJson(r.out);
+  ASSERT_TRUE(doc) << r.out;
+  EXPECT_TRUE((*doc)["enabled"].boolean);
+  EXPECT_EQ((*doc)["fallback"].number, 1);
+  ASSERT_EQ((*doc)["rules"].Size(), 2u);
+  EXPECT_EQ((*doc)["rules"][0]["app"].text, "Gimp");  // changed, with its first spelling
+  EXPECT_EQ((*doc)["rules"][0]["profile"].number, 2);
+  EXPECT_EQ((*doc)["rules"][1]["app"].text, "org.kde.kate");
+  EXPECT_EQ((*doc)["rules"][1]["profile"].number, 1);
+
+  ASSERT_EQ(Run({"auto-switch", "remove", "gimp"}).exitCode, 0);
+  ASSERT_EQ(Run({"auto-switch", "fallback", "none"}).exitCode, 0);
+  ASSERT_EQ(Run({"auto-switch", "off"}).exitCode, 0);
+  r = Run({"auto-switch", "list"});
+  EXPECT_EQ(r.out,
+            "auto-switch: off\nother applications: leave the profile as it is\n"
+            "org.kde.kate: profile 1\n");
+  r = Run({"--json", "auto-switch", "list"});
+  const auto off = ParseJson(r.out);
+  ASSERT_TRUE(off) << r.out;
+  EXPECT_EQ((*off)["fallback"].kind, JsonValue::Kind::kNull);
+}
+
+TEST_F(CtlAutoSwitch, ChangesThatCannotBeMadeAreRefusedAndChangeNothing) {
+  ASSERT_EQ(Run({"auto-switch", "add", "kate", "2"}).exitCode, 0);
+  const std::string before = SettingsText();
+  ChildResult r = Run({"auto-switch", "remove", "gimp"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(Holds(r.errors, "there is no rule for \"gimp\"")) << r.errors;
+  r = Run({"auto-switch", "add", std::string(300, 'a'), "1"});
+  EXPECT_EQ(r.exitCode, 1);
+  r = Run({"auto-switch", "add", "kate", "4"});
+  EXPECT_EQ(r.exitCode, 1);
+  r = Run({"auto-switch", "add", "kate"});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(SettingsText(), before);
+}
+
+}  // namespace
+}  // namespace raderu::test
