@@ -4,6 +4,7 @@
 #include <QLoggingCategory>
 
 #include "app/X11FocusWatch.h"
+#include "platform/FileStamp.h"
 #include "platform/qt/AutoSwitchStore.h"
 #include "platform/qt/QtPath.h"
 
@@ -48,7 +49,10 @@ bool AutoSwitchLink::Available() const {
 }
 
 void AutoSwitchLink::Start() {
-  if (!Available()) return;  // nothing to decide by: the settings are not even watched
+  if (!Available()) {  // nothing to decide by: the settings are not even watched
+    qCInfo(lcAutoSwitch) << "not available on this desktop";
+    return;
+  }
   WatchSettingsFile();
   ReloadSettings();
   focus_->Watch();
@@ -80,6 +84,11 @@ void AutoSwitchLink::Switch(int profile) {
 
 void AutoSwitchLink::ReloadSettings() {
   WatchSettingsFile();  // a file replaced by a rename is watched anew
+  // The folder's other files change too: the rules are read again only when this one did.
+  const std::optional<FileStamp> stamp = StampOf(AutoSwitchFile());
+  if (settingsRead_ && stamp == settingsStamp_ && !(stamp && IsRacy(*stamp))) return;
+  settingsRead_ = true;
+  settingsStamp_ = stamp;
   switcher_.SetSettings(LoadAutoSwitch());
   const AutoSwitchSettings& settings = switcher_.Settings();
   qCInfo(lcAutoSwitch) << "rules read:" << settings.rules.size() << "rules,"

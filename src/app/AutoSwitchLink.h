@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "platform/AutoSwitcher.h"
+#include "platform/FileStamp.h"
 
 namespace raderu {
 
@@ -41,6 +42,8 @@ class AutoSwitchLink : public QObject, private SettleTimer, private AutoSwitchKe
   // For tests and the diagnostic log: decisions go through here as the watch sees them.
   void FocusChanged(const FocusedApp& app);
   AutoSwitcher& Switcher() { return switcher_; }
+  // The settle timer runs: a focus change waits to be decided.
+  bool Settling() const { return settle_.isActive(); }
 
  private:
   void Start(int ms) override;
@@ -58,6 +61,8 @@ class AutoSwitchLink : public QObject, private SettleTimer, private AutoSwitchKe
   std::unique_ptr<X11FocusWatch> focus_;
   QFileSystemWatcher settingsWatch_;
   std::chrono::steady_clock::time_point focusTime_{};
+  bool settingsRead_ = false;
+  std::optional<FileStamp> settingsStamp_;  // of the settings file last read
 };
 
 }  // namespace raderu

@@ -17,10 +17,27 @@ std::string ProfileWord(std::optional<int> profile) {
   return profile ? "profile " + std::to_string(*profile + 1) : "leave the profile as it is";
 }
 
+// What this session offers, for the list.
+std::string DesktopText(AutoSwitchDesktop desktop) {
+  switch (desktop) {
+    case AutoSwitchDesktop::kX11:
+      return "this desktop: X11, supported";
+    case AutoSwitchDesktop::kWayland:
+      return "this desktop: Wayland, not available on this desktop";
+    case AutoSwitchDesktop::kNoDesktop:
+      break;
+  }
+  return "this desktop: no graphical session here, not available";
+}
+
 int List(const AutoSwitchSettings& settings, Console& console) {
+  const AutoSwitchDesktop desktop = CurrentAutoSwitchDesktop();
   if (console.Json()) {
     JsonWriter json;
-    json.BeginObject().BoolField("enabled", settings.enabled).Key("fallback");
+    json.BeginObject()
+        .BoolField("available", desktop == AutoSwitchDesktop::kX11)
+        .BoolField("enabled", settings.enabled)
+        .Key("fallback");
     if (settings.fallback) {
       json.Number(*settings.fallback + 1);
     } else {
@@ -34,6 +51,7 @@ int List(const AutoSwitchSettings& settings, Console& console) {
     return kExitOk;
   }
   std::string text = std::string("auto-switch: ") + (settings.enabled ? "on" : "off") + "\n";
+  text += DesktopText(desktop) + "\n";
   text += "other applications: " + ProfileWord(settings.fallback) + "\n";
   for (const AutoSwitchRule& rule : settings.rules) {
     text += rule.app + ": " + ProfileWord(rule.profile) + "\n";

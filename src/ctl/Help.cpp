@@ -193,9 +193,10 @@ constexpr std::string_view kAutoSwitch =
 The Raderu window can switch the keyboard's onboard profile by the application in front
 (on X11 with a window manager that names the active window). Profiles are numbered 1-3 here,
 as the window's buttons are.
-  list                      whether it is on, the profile for applications without a rule,
-                            and the rules (--json: "enabled", "fallback" (null: left as it
-                            is), "rules" with "app" and "profile")
+  list                      whether it is on, whether this desktop supports it, the profile
+                            for applications without a rule, and the rules (--json:
+                            "enabled", "available", "fallback" (null: left as it is),
+                            "rules" with "app" and "profile")
   add APP PROFILE           APP (its WM_CLASS class or instance name, case ignored) gets
                             PROFILE; a rule for APP that is there changes
   remove APP                removes the rule for APP

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 
 namespace raderu {
 namespace {
@@ -122,6 +123,16 @@ AutoSwitchSettings DecodeAutoSwitch(const AutoSwitchValues& values) {
     settings.rules.push_back({std::string(name), static_cast<int>(*profile - 1)});
   }
   return settings;
+}
+
+AutoSwitchDesktop AutoSwitchDesktopOf(const char* display, const char* waylandDisplay) {
+  if (waylandDisplay != nullptr && *waylandDisplay != '\0') return AutoSwitchDesktop::kWayland;
+  if (display != nullptr && *display != '\0') return AutoSwitchDesktop::kX11;
+  return AutoSwitchDesktop::kNoDesktop;
+}
+
+AutoSwitchDesktop CurrentAutoSwitchDesktop() {
+  return AutoSwitchDesktopOf(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
 }
 
 }  // namespace raderu

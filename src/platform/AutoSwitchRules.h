@@ -56,4 +56,10 @@ AutoSwitchValues EncodeAutoSwitch(const AutoSwitchSettings& settings);
 // 1-3 is left out; at most kMostAutoSwitchRules rules are read.
 AutoSwitchSettings DecodeAutoSwitch(const AutoSwitchValues& values);
 
+// Whether this session can tell the application in front, from its environment: an X11
+// session (DISPLAY without WAYLAND_DISPLAY) can; a Wayland session cannot yet, nor a console.
+enum class AutoSwitchDesktop { kX11, kWayland, kNoDesktop };
+AutoSwitchDesktop AutoSwitchDesktopOf(const char* display, const char* waylandDisplay);
+AutoSwitchDesktop CurrentAutoSwitchDesktop();
+
 }  // namespace raderu

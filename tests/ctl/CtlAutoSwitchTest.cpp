@@ -21,7 +21,9 @@ class CtlAutoSwitch : public CtlTest {
 TEST_F(CtlAutoSwitch, RulesRoundTripThroughTheSettings) {
   ChildResult r = Run({"auto-switch", "list"});
   ASSERT_EQ(r.exitCode, 0) << r.errors;
-  EXPECT_EQ(r.out, "auto-switch: off\nother applications: leave the profile as it is\n");
+  EXPECT_EQ(r.out,
+            "auto-switch: off\nthis desktop: no graphical session here, not available\n"
+            "other applications: leave the profile as it is\n");
 
   for (const std::vector<std::string>& change : {std::vector<std::string>{"add", "Gimp", "3"},
                                                  {"add", "org.kde.kate", "1"},
@@ -53,12 +55,28 @@ TEST_F(CtlAutoSwitch, RulesRoundTripThroughTheSettings) {
   ASSERT_EQ(Run({"auto-switch", "off"}).exitCode, 0);
   r = Run({"auto-switch", "list"});
   EXPECT_EQ(r.out,
-            "auto-switch: off\nother applications: leave the profile as it is\n"
-            "org.kde.kate: profile 1\n");
+            "auto-switch: off\nthis desktop: no graphical session here, not available\n"
+            "other applications: leave the profile as it is\norg.kde.kate: profile 1\n");
   r = Run({"--json", "auto-switch", "list"});
   const auto off = ParseJson(r.out);
   ASSERT_TRUE(off) << r.out;
   EXPECT_EQ((*off)["fallback"].kind, JsonValue::Kind::kNull);
+}
+
+TEST_F(CtlAutoSwitch, ListSaysWhetherThisDesktopSupportsIt) {
+  ChildResult r = Run({"auto-switch", "list"}, {"DISPLAY=:5"});
+  EXPECT_TRUE(Holds(r.out, "this desktop: X11, supported\n")) << r.out;
+  r = Run({"auto-switch", "list"}, {"DISPLAY=:5", "WAYLAND_DISPLAY=wayland-0"});
+  EXPECT_TRUE(Holds(r.out, "this desktop: Wayland, not available on this desktop\n")) << r.out;
+  r = Run({"--json", "auto-switch", "list"}, {"DISPLAY=:5"});
+  auto doc = ParseJson(r.out);
+  ASSERT_TRUE(doc) << r.out;
+  EXPECT_TRUE((*doc)["available"].boolean);
+  r = Run({"--json", "auto-switch", "list"}, {"WAYLAND_DISPLAY=wayland-0"});
+  doc = ParseJson(r.out);
+  ASSERT_TRUE(doc) << r.out;
+  EXPECT_EQ((*doc)["available"].kind, JsonValue::Kind::kBool);
+  EXPECT_FALSE((*doc)["available"].boolean);
 }
 
 TEST_F(CtlAutoSwitch, ChangesThatCannotBeMadeAreRefusedAndChangeNothing) {

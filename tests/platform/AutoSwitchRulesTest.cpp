@@ -152,5 +152,25 @@ TEST(AutoSwitchRules, DecodeKeepsWhatIsUsableOfHandEditedValues) {
   }
 }
 
+TEST(AutoSwitchRules, TheDesktopFromTheSessionsVariables) {
+  struct Case {
+    const char* display;
+    const char* wayland;
+    AutoSwitchDesktop expected;
+  };
+  const Case cases[] = {
+      {":0", nullptr, AutoSwitchDesktop::kX11},
+      {":0", "", AutoSwitchDesktop::kX11},
+      {":0", "wayland-0", AutoSwitchDesktop::kWayland},  // XWayland beside a Wayland session
+      {nullptr, "wayland-0", AutoSwitchDesktop::kWayland},
+      {nullptr, nullptr, AutoSwitchDesktop::kNoDesktop},
+      {"", nullptr, AutoSwitchDesktop::kNoDesktop},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(AutoSwitchDesktopOf(c.display, c.wayland), c.expected)
+        << (c.display ? c.display : "-") << " " << (c.wayland ? c.wayland : "-");
+  }
+}
+
 }  // namespace
 }  // namespace raderu
