@@ -40,7 +40,8 @@ uint32_t Atom(const char* name) {
   return reply ? reply->atom : 0;
 }
 
-// The window manager has taken the screen: it names its check window on the root.
+// The window manager has taken the screen: it names its check window on the root, and that
+// window exists (a window manager that was killed leaves the name behind).
 bool WindowManagerRunning() {
   xcb_connection_t* c = Connection();
   const uint32_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
@@ -49,7 +50,11 @@ bool WindowManagerRunning() {
           c, xcb_get_property(c, 0, root, Atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1),
           nullptr),
       &free);
-  return reply && xcb_get_property_value_length(reply.get()) == 4;
+  if (!reply || xcb_get_property_value_length(reply.get()) != 4) return false;
+  const uint32_t check = *static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+  std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&free)> attributes(
+      xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, check), nullptr), &free);
+  return attributes != nullptr;
 }
 
 // A window of this test that the program sees as application `instance` / `className`.
@@ -80,11 +85,15 @@ class AutoSwitchX11Test : public testing::Test, protected test::ProgramCopy {
   }
 
   void TearDown() override {
-    for (QProcess* process : {&raderu, &windowManager}) {
-      if (process->state() != QProcess::NotRunning) {
-        process->kill();
-        process->waitForFinished(kWaitMs);
-      }
+    if (raderu.state() != QProcess::NotRunning) {
+      raderu.kill();
+      raderu.waitForFinished(kWaitMs);
+    }
+    // Ended, not killed: it gives the screen back for the tests after this one.
+    if (windowManager.state() != QProcess::NotRunning) {
+      windowManager.terminate();
+      if (!windowManager.waitForFinished(kWaitMs)) windowManager.kill();
+      windowManager.waitForFinished(kWaitMs);
     }
   }
 
