@@ -169,10 +169,11 @@ void CRaderuDlg::SwitchProfileFromMenu(int profile) {
 }
 
 // The switch of the profile buttons without their lighting read (the window follows the
-// keyboard's profile as after any switch made elsewhere). Edits made since the decision keep
-// the profile as it is: no question comes up for a switch the user did not ask for.
+// keyboard's profile as after any switch made elsewhere). It queues behind an Apply under
+// way; edits made since the decision keep the profile as it is: no question comes up for a
+// switch the user did not ask for.
 void CRaderuDlg::SwitchProfileForApplication(int profile) {
-  if (shutDown_ || exitRequested_ || !StoreInputAllowed()) return;
+  if (shutDown_ || exitRequested_) return;
   jobs_->Run(KeyboardJob::kProfileSwitch, [this, profile] {
     if (modified_ || ProfileManagerHasChanges() || GetCurrentProfile(session_.Link()) == profile) {
       return kSwitchRefused;

@@ -71,8 +71,17 @@ TEST_F(AutoSwitchWindowTest, UnappliedChangesHoldTheSwitchUntilTheyAreAppliedOrC
   EXPECT_TRUE(prompts.empty());  // no question about the changes for a switch nobody asked for
   EXPECT_TRUE(window->AutoSwitch()->Switcher().Waiting());
 
-  window->SetModified(false);  // as after Apply, or No to the changes
+  ApplyAndWait();  // the changes are written: the switch follows
   ASSERT_TRUE(QTest::qWaitFor([&] { return KeyboardProfile() == 2; }, kWaitMs));
+  WaitForKeyboard();
+  EXPECT_EQ(StateWrites(), 1);
+
+  // Changes dropped (No to them when a profile button asks) release it too.
+  window->SetModified(true);
+  Focus({"xterm"});
+  EXPECT_EQ(KeyboardProfile(), 2);
+  window->SetModified(false);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return KeyboardProfile() == 1; }, kWaitMs));
   WaitForKeyboard();
   EXPECT_EQ(StateWrites(), 1);
 }
