@@ -111,6 +111,7 @@ void Raderu_DlgComposite::CreateControls() {
 
   keyInput_ = new QLineEdit(this);
   keyInput_->setReadOnly(true);
+  keyInput_->installEventFilter(this);  // a click on it starts capturing again
   AddControl(kKeyInput, keyInput_);
   PlaceControl(*keyInput_, SkinFile(), u"BUTTONINFO", u"FUNC_KEY_INPUT");
 

@@ -14,6 +14,7 @@
 #include "keycodes/KeyLists.h"
 #include "keycodes/KeyNames.h"
 #include "keys/CompositeIds.h"
+#include "keys/CompositeStyle.h"
 #include "keys/KeyCapture.h"
 #include "keys/KeyDialogHost.h"
 #include "keys/MacroPanel.h"
@@ -48,12 +49,7 @@ Raderu_DlgComposite::Raderu_DlgComposite(Links links)
       {*this, links_.store, links_.host, links_.settings, [this] { SetModified(true); }});
   capture_ = new KeyEventHook(
       [this](const KeyEventFacts& facts, QKeyEvent&) { return OnCapturedKey(facts); },
-      [this](const KeyEventFacts& facts) {
-        return DecideCapture({facts.key, facts.release, facts.autoRepeat,
-                              keyboardCheck_ && keyboardCheck_->isChecked()}) !=
-               CaptureVerdict::kPassOn;
-      },
-      this);
+      [this](const KeyEventFacts& facts) { return WouldSwallowKey(facts); }, this);
   setWindowTitle(QStringLiteral("Raderu"));
 }
 
@@ -114,7 +110,10 @@ bool Raderu_DlgComposite::Initialise() {
   capturedKey_ = 0;
   keyInput_->clear();
   macroViewShown_ = false;
+  heldTaken_ = 0;
   ShowView(true);
+  // The key field, waiting for its key, has the focus; other views start at their tabs.
+  if (keyInput_->isVisibleTo(this) && keyInput_->isEnabled()) keyInput_->setFocus();
   SetModified(false);
   PlaceNextToButton();
   SetLabelFonts();
@@ -169,8 +168,10 @@ void Raderu_DlgComposite::ShowView(bool initial) {
       } else {
         KeyboardMode();
       }
+      SetCapturing(keyboardCheck_->isChecked());
       break;
   }
+  if (viewType_ == kMacro || viewType_ == kMedia || viewType_ == kFunction) SetCapturing(false);
   if (auto* view = ControlAs<CPngButton>(kViewPicture)) {
     const QPoint at = view->PictureOffset();
     view->SetPictures(at.x(), at.y(), set->normal, set->normal, set->normal, set->normal,
@@ -208,6 +209,7 @@ void Raderu_DlgComposite::KeyboardMode() {
 }
 
 void Raderu_DlgComposite::MouseMode() {
+  SetCapturing(false);
   keyInput_->setEnabled(false);
   mouseList_->setEnabled(true);
   keyboardCheck_->setChecked(false);
@@ -269,17 +271,60 @@ void Raderu_DlgComposite::OnOnScreenKeyboard() {
   }
 }
 
+bool Raderu_DlgComposite::WouldSwallowKey(const KeyEventFacts& facts) const {
+  if (heldTaken_ != 0 && facts.key == heldTaken_) return true;
+  if (StartsCapture(facts)) return true;
+  return DecideCapture({facts.key, facts.release, facts.autoRepeat,
+                        keyboardCheck_ && keyboardCheck_->isChecked(), capturing_}) !=
+         CaptureVerdict::kPassOn;
+}
+
+bool Raderu_DlgComposite::StartsCapture(const KeyEventFacts& facts) const {
+  constexpr KeyId kEnter = 0x01C, kKeypadEnter = 0x11C;
+  return !capturing_ && !facts.release && (facts.key == kEnter || facts.key == kKeypadEnter) &&
+         keyInput_ && keyInput_->hasFocus() && keyInput_->isEnabled();
+}
+
 bool Raderu_DlgComposite::OnCapturedKey(const KeyEventFacts& facts) {
-  const CaptureVerdict verdict =
-      DecideCapture({facts.key, facts.release, facts.autoRepeat, keyboardCheck_->isChecked()});
+  if (heldTaken_ != 0 && facts.key == heldTaken_) {
+    // The repeats and the release of the key just taken belong to it.
+    if (facts.release) heldTaken_ = 0;
+    return true;
+  }
+  if (StartsCapture(facts)) {
+    SetCapturing(true);
+    return true;
+  }
+  const CaptureVerdict verdict = DecideCapture(
+      {facts.key, facts.release, facts.autoRepeat, keyboardCheck_->isChecked(), capturing_});
   if (verdict == CaptureVerdict::kPassOn) return false;
   if (verdict == CaptureVerdict::kTake) {
     capturedKey_ = facts.key;
     ShowCaptured(facts.key);
     viewType_ = kSingleKey;
     SetModified(true);
+    if (!facts.release) heldTaken_ = facts.key;
+    SetCapturing(false);
   }
   return true;
+}
+
+void Raderu_DlgComposite::SetCapturing(bool on) {
+  capturing_ = on;
+  if (!keyInput_) return;
+  // While it waits the field says so and wears the focus colour; afterwards Enter on it, or a
+  // click, makes it wait again.
+  keyInput_->setPlaceholderText(on ? ToQString(LangText("COMPOSITE_KEY_CAPTURING")) : QString());
+  keyInput_->setStyleSheet(on ? CapturingFieldStyle() : QString());
+  keyInput_->setAccessibleDescription(
+      ToQString(LangText(on ? "COMPOSITE_KEY_CAPTURING" : "COMPOSITE_KEY_IDLE")));
+}
+
+bool Raderu_DlgComposite::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == keyInput_ && event->type() == QEvent::MouseButtonPress && keyInput_->isEnabled()) {
+    SetCapturing(true);
+  }
+  return CBaseDialog::eventFilter(watched, event);
 }
 
 void Raderu_DlgComposite::ShowCaptured(KeyId key) {
@@ -368,6 +413,8 @@ void Raderu_DlgComposite::OnLanguage(int) {
 void Raderu_DlgComposite::Close(int code) {
   if (openCount_ <= 0) return;
   capture_->Remove();
+  SetCapturing(false);
+  heldTaken_ = 0;
   macroPanel_->StopRecording();
   macroPanel_->ClosePanel();
   SetModified(false);

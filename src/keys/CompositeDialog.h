@@ -82,10 +82,13 @@ class Raderu_DlgComposite : public CBaseDialog {
   int RecordIndex() const { return recordIndex_; }
   bool MacroOnly() const { return macroOnly_; }
   bool CaptureInstalled() const { return capture_ != nullptr && capture_->Installed(); }
+  // The key field waits for a key (it takes the next one, Tab and Escape included).
+  bool Capturing() const { return capturing_; }
   MacroPanel& Macros() { return *macroPanel_; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void reject() override;
 
@@ -102,6 +105,10 @@ class Raderu_DlgComposite : public CBaseDialog {
   void MouseMode();
   void SetModified(bool on);
   bool OnCapturedKey(const KeyEventFacts& facts);
+  bool WouldSwallowKey(const KeyEventFacts& facts) const;
+  // Enter on the key field, or a click on it, starts capturing again.
+  bool StartsCapture(const KeyEventFacts& facts) const;
+  void SetCapturing(bool on);
   void ShowCaptured(KeyId key);
   void PlaceNextToButton();
   void Close(int code);
@@ -123,6 +130,8 @@ class Raderu_DlgComposite : public CBaseDialog {
   int openCount_ = 0;
   bool modified_ = false;
   bool macroViewShown_ = false;  // the macro view was shown since the dialog opened
+  bool capturing_ = false;
+  KeyId heldTaken_ = 0;  // the key just taken, until its release: its repeats are no new keys
 
   QPointer<QLineEdit> keyInput_;
   QPointer<QCheckBox> keyboardCheck_;

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QString>
 
+#include "skin/FocusMark.h"
 #include "skin/PngButton.h"
 
 namespace raderu::composite {
@@ -26,6 +27,11 @@ inline ButtonTextColors CaptionColors() {
 // Labels and check boxes are drawn on the skin in this colour.
 inline QColor LabelColour() {
   return QColor(228, 228, 228);
+}
+
+// The key field while it waits for a key: framed in the focus colour.
+inline QString CapturingFieldStyle() {
+  return QStringLiteral("QLineEdit { border: 2px solid %1; }").arg(kFocusMarkColour.name());
 }
 
 inline QFont LabelFont() {

@@ -13,8 +13,32 @@ bool IsWindowsOrMenuKey(KeyId k) {
 
 }  // namespace
 
+bool IsNavigationKey(KeyId key) {
+  switch (key) {
+    case 0x00F:  // Tab
+    case 0x01C:  // Enter
+    case 0x11C:  // keypad Enter
+    case 0x001:  // Escape
+    case 0x039:  // Space
+    case 0x148:  // Up
+    case 0x150:  // Down
+    case 0x14B:  // Left
+    case 0x14D:  // Right
+    case 0x02A:  // left Shift
+    case 0x036:  // right Shift
+    case 0x01D:  // left Ctrl
+    case 0x11D:  // right Ctrl
+    case 0x038:  // left Alt
+    case 0x138:  // right Alt
+      return true;
+    default:
+      return false;
+  }
+}
+
 CaptureVerdict DecideCapture(const CaptureInput& input) {
   if (input.key == 0 || IsMediaKey(input.key)) return CaptureVerdict::kPassOn;
+  if (!input.capturing && IsNavigationKey(input.key)) return CaptureVerdict::kPassOn;
   if (IsWindowsOrMenuKey(input.key)) return CaptureVerdict::kTake;
   if (input.key == kPrintScreen) return CaptureVerdict::kTake;
   if (input.keyboardChecked && !input.release && !input.autoRepeat) return CaptureVerdict::kTake;

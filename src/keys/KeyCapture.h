@@ -12,6 +12,9 @@ struct CaptureInput {
   bool release = false;
   bool autoRepeat = false;
   bool keyboardChecked = false;  // the "keyboard key" check box
+  // The key field waits for a key: it opens so, and again after a click on it or Enter on
+  // it; taking a key ends it.
+  bool capturing = true;
 };
 
 enum class CaptureVerdict {
@@ -22,8 +25,14 @@ enum class CaptureVerdict {
 
 // Presses of a fresh key are taken while "keyboard key" is checked. Print Screen is taken
 // on its release too (some systems report only that). The Windows and Menu keys are taken
-// on press and release whatever the check boxes say.
+// on press and release whatever the check boxes say. While the key field is capturing every
+// key is taken, Tab and Escape included; when it is not, the keys that move the focus or act
+// on the focused control (Tab, Enter, Escape, Space, the arrows) and Shift, Ctrl and Alt
+// (held for Shift+Tab and the like) pass on, so that the dialog can be left by keyboard.
 CaptureVerdict DecideCapture(const CaptureInput& input);
+
+// Tab, Enter (either), Escape, Space, the arrows, Shift, Ctrl and Alt (either side).
+bool IsNavigationKey(KeyId key);
 
 struct ScreenRect {
   int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom exclusive

@@ -23,6 +23,19 @@ TEST(KeyCapture, WhatTheSingleKeyViewTakes) {
       {"left Windows while mouse is checked", {0x15B, false, false, false}, CaptureVerdict::kTake},
       {"right Windows release", {0x15C, true, false, false}, CaptureVerdict::kTake},
       {"Menu while mouse is checked", {0x15D, false, false, false}, CaptureVerdict::kTake},
+      {"Tab while capturing", {0x00F, false, false, true, true}, CaptureVerdict::kTake},
+      {"Escape while capturing", {0x001, false, false, true, true}, CaptureVerdict::kTake},
+      {"Tab after the capture", {0x00F, false, false, true, false}, CaptureVerdict::kPassOn},
+      {"Shift after the capture", {0x02A, false, false, true, false}, CaptureVerdict::kPassOn},
+      {"Escape after the capture", {0x001, false, false, true, false}, CaptureVerdict::kPassOn},
+      {"Down after the capture", {0x150, false, false, true, false}, CaptureVerdict::kPassOn},
+      {"keypad Enter after the capture",
+       {0x11C, false, false, true, false},
+       CaptureVerdict::kPassOn},
+      {"B after the capture", {0x30, false, false, true, false}, CaptureVerdict::kTake},
+      {"Tab in mouse mode", {0x00F, false, false, false, false}, CaptureVerdict::kPassOn},
+      {"B in mouse mode", {0x30, false, false, false, false}, CaptureVerdict::kSwallow},
+      {"left Windows after the capture", {0x15B, false, false, true, false}, CaptureVerdict::kTake},
   };
   for (const auto& c : cases) EXPECT_EQ(DecideCapture(c.input), c.verdict) << c.what;
 }

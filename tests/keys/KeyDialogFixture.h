@@ -70,7 +70,7 @@ class FakeDialogHost : public KeyDialogHost {
 
 // X11 key codes (evdev code + 8) of the keys the tests press.
 namespace x11 {
-inline constexpr uint32_t kA = 30 + 8, kB = 48 + 8, kEnter = 28 + 8, kEscape = 1 + 8,
+inline constexpr uint32_t kA = 30 + 8, kB = 48 + 8, kEnter = 28 + 8, kEscape = 1 + 8, kTab = 15 + 8,
                           kPrint = 99 + 8, kVolumeUp = 115 + 8, kLeftSuper = 125 + 8;
 }
 
@@ -108,6 +108,15 @@ class KeyDialogTest : public StoreKeyboardTest {
     event.setTimestamp(stamp);
     event.setAccepted(false);
     QCoreApplication::sendEvent(target != nullptr ? target : dialog.get(), &event);
+    return event.isAccepted();
+  }
+  // The same with the key Qt reads from the layout, so that the widgets act on it (Tab moves
+  // the focus, Enter and Escape reach the dialog); sent to `target`.
+  bool SendQtKey(QEvent::Type type, uint32_t keycode, Qt::Key key, QObject* target,
+                 bool autoRepeat = false) {
+    QKeyEvent event(type, key, Qt::NoModifier, keycode, 0, 0, QString(), autoRepeat);
+    event.setAccepted(false);
+    QCoreApplication::sendEvent(target, &event);
     return event.isAccepted();
   }
   void Tap(uint32_t keycode, uint32_t stamp = 0) {

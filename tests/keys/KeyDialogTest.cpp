@@ -2,6 +2,7 @@
 // events, the views a record reopens in, macro-only mode, Clear, placement and the buttons.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -69,6 +70,73 @@ TEST_F(KeyDialog, CapturesThePhysicalKeyAndApplyStoresIt) {
   EXPECT_EQ(host.tooltipRefreshes, 1);
   EXPECT_EQ(host.chosen, (std::vector<std::pair<int, bool>>{{kButtonA, true}}));
   EXPECT_EQ(host.openedLooks.back(), std::make_pair(kButtonA, false));
+}
+
+// The key field takes the next key, whatever it is, while it captures; afterwards the keys
+// that move the focus do so, and Enter on the field (or a click on it) captures again.
+TEST_F(KeyDialog, TheKeyFieldTakesTabWhileCapturingAndLetsTabMoveOnAfterwards) {
+  constexpr KeyId kTab = 0x00F, kEscape = 0x001;
+  Open(kButtonA);
+  dialog->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+  auto* field = Control<QLineEdit>(kKeyInput);
+  ASSERT_TRUE(field->hasFocus());
+  EXPECT_TRUE(dialog->Capturing());
+  EXPECT_FALSE(field->placeholderText().isEmpty());  // it says that it waits
+
+  EXPECT_TRUE(SendQtKey(QEvent::KeyPress, x11::kTab, Qt::Key_Tab, field));
+  EXPECT_EQ(dialog->CapturedKey(), kTab);
+  EXPECT_EQ(field->text(), ToQString(KeyName(kTab)));
+  EXPECT_FALSE(dialog->Capturing());
+  EXPECT_TRUE(field->hasFocus());
+  EXPECT_TRUE(field->placeholderText().isEmpty());
+  // Its repeat and release belong to the key taken.
+  EXPECT_TRUE(SendQtKey(QEvent::KeyPress, x11::kTab, Qt::Key_Tab, field, true));
+  EXPECT_TRUE(field->hasFocus());
+  SendQtKey(QEvent::KeyRelease, x11::kTab, Qt::Key_Tab, field);
+
+  // Not capturing: Tab moves on and is no assignment.
+  SendQtKey(QEvent::KeyPress, x11::kTab, Qt::Key_Tab, field);
+  EXPECT_FALSE(field->hasFocus());
+  EXPECT_EQ(dialog->CapturedKey(), kTab);
+  EXPECT_EQ(field->text(), ToQString(KeyName(kTab)));
+  // Escape neither closes the dialog nor is taken.
+  SendQtKey(QEvent::KeyPress, x11::kEscape, Qt::Key_Escape, QApplication::focusWidget());
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(dialog->CapturedKey(), kTab);
+
+  // Enter on the field captures again; then Escape is the assignment.
+  field->setFocus();
+  EXPECT_TRUE(SendQtKey(QEvent::KeyPress, x11::kEnter, Qt::Key_Return, field));
+  SendQtKey(QEvent::KeyRelease, x11::kEnter, Qt::Key_Return, field);
+  EXPECT_TRUE(dialog->Capturing());
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_TRUE(SendQtKey(QEvent::KeyPress, x11::kEscape, Qt::Key_Escape, field));
+  EXPECT_EQ(dialog->CapturedKey(), kEscape);
+  EXPECT_TRUE(dialog->isVisible());
+  SendQtKey(QEvent::KeyRelease, x11::kEscape, Qt::Key_Escape, field);
+
+  // A click on the field captures again.
+  QTest::mouseClick(field, Qt::LeftButton);
+  EXPECT_TRUE(dialog->Capturing());
+  SendQtKey(QEvent::KeyPress, x11::kB, Qt::Key_B, field);
+  EXPECT_EQ(dialog->CapturedKey(), kB);
+  Click(kOk);
+  EXPECT_EQ(Record(CatalogueRow(kA)), Assign(AssignmentType::kKey, kB));
+}
+
+// In mouse mode the field is off and nothing traps the keyboard: Tab moves on.
+TEST_F(KeyDialog, InMouseModeTabMovesOn) {
+  Open(kButtonA);
+  Click(kMouseCheck);
+  EXPECT_FALSE(dialog->Capturing());
+  auto* check = Control<QCheckBox>(kMouseCheck);
+  dialog->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+  check->setFocus();
+  SendQtKey(QEvent::KeyPress, x11::kTab, Qt::Key_Tab, check);
+  EXPECT_FALSE(check->hasFocus());
+  EXPECT_EQ(dialog->CapturedKey(), 0);
 }
 
 TEST_F(KeyDialog, CapturingTheKeyItselfGivesTheDefault) {
