@@ -13,6 +13,7 @@ packages=(
   xdotool x11-xkb-utils openbox
   dbus-daemon dbus-session-bus-common
   weston qt6-wayland
+  at-spi2-core python3-pyatspi
 )
 
 # The Debian package and its checks (scripts/package-check.sh).

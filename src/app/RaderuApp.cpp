@@ -7,6 +7,7 @@
 #include "app/AppSession.h"
 #include "app/AppState.h"
 #include "app/EndSignals.h"
+#include "app/FocusLog.h"
 #include "app/KeyDialogLink.h"
 #include "app/RaderuDlg.h"
 #include "app/SingleInstance.h"
@@ -44,6 +45,7 @@ int CRaderuApp::InitInstance() {
   QGuiApplication::setDesktopFileName(QStringLiteral("io.github.raderu.Raderu"));
   // The main window is hidden most of its life; only its modal run decides the end.
   QApplication::setQuitOnLastWindowClosed(false);
+  LogFocusChanges(app_);
 
   // Every path, the per-user ones included, formed once before any other thread starts.
   const AppPaths paths = FormStartPaths();

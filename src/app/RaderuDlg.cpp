@@ -19,6 +19,7 @@
 #include "profiles/UserFolder.h"
 #include "skin/ControlId.h"
 #include "skin/PngButton.h"
+#include "skin/ReadingOrder.h"
 #include "skin/SkinPlacing.h"
 #include "skin/WindowPlacement.h"
 
@@ -138,6 +139,9 @@ bool CRaderuDlg::OnInitDialog() {
   namedEvents_.Create();
   state.colourView = false;
 
+  // Tab follows the window's rows: title, profiles, lighting, keyboard, the bottom row.
+  SetReadingTabOrder(*this);
+
   // 16. INIT once the event loop runs; the captions now.
   link_.Post(msg::kStart, code::kInit, 0);
   link_.Send(msg::kLanguage, code::kLang, CurrentLanguageIndex());
@@ -158,9 +162,6 @@ CPngButton* CRaderuDlg::AddButton(int id, const char16_t* layoutKey, const char*
   PlaceSkinButton(*button, SkinFile(), kButtonInfo, layoutKey, s.normal, s.over, s.down, s.disabled,
                   s.disabled);
   if (tooltipKey != nullptr) button->SetTooltipText(ToQString(LangText(tooltipKey)));
-  if (button->accessibleName().isEmpty()) {
-    button->setAccessibleName(ToQString(std::u16string(layoutKey)));
-  }
   connect(button, &QAbstractButton::clicked, this, [this, id] { OnCommand(id); });
   return button;
 }
@@ -176,7 +177,8 @@ void CRaderuDlg::PlaceControls() {
   AddButton(kMinimise, u"CONTROL_MINIMIZE", "MAIN_MINIMIZE_PROMPT");
   AddButton(kMenu, u"CONTROL_MENU", "MAIN_MENU_PROMPT");
   AddButton(kApply, u"CONTROL2_APPLY")->setEnabled(modified_.load());
-  AddButton(kFlipIndicator, u"FLIP_0");
+  // The layer indicator does nothing: no Tab stop.
+  AddButton(kFlipIndicator, u"FLIP_0")->setFocusPolicy(Qt::NoFocus);
   AddButton(kFlipDown, u"FLIP_1");
   AddButton(kFlipUp, u"FLIP_2");
   ApplyFlip();
@@ -184,12 +186,18 @@ void CRaderuDlg::PlaceControls() {
     const std::u16string key = u"FUNC_PROFILE" + std::u16string(1, char16_t(u'1' + p));
     AddButton(kProfile1 + p, key.c_str());
   }
+  for (int p = 0; p < 3; ++p)
+    ControlAs<CPngButton>(kProfile1 + p)->SetKind(CPngButton::Kind::kOneOfMany);
+  ControlAs<CPngButton>(kFlipIndicator)->SetKind(CPngButton::Kind::kToggle);
+  profileGroup_ = new ArrowGroup(ArrowGroup::Kind::kInLine, this);
+  profileGroup_->SetMembers({Control(kProfile1), Control(kProfile1 + 1), Control(kProfile1 + 2)});
   AddButton(kDefaults, u"FUNC_DEFAULT");
   AddButton(kSwitch, u"FUNC_SWITCH");
   // The hidden test button and the hidden profile-menu button have no record.
   for (int id : {kTest, kProfileMenu}) {
     auto* hidden = new CPngButton(this);
     AddControl(id, hidden);
+    hidden->setFocusPolicy(Qt::NoFocus);
     hidden->setAccessibleName(id == kTest ? QStringLiteral("Test") : QStringLiteral("Profiles"));
     hidden->hide();
     connect(hidden, &QAbstractButton::clicked, this, [this, id] { OnCommand(id); });

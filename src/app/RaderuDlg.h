@@ -46,6 +46,7 @@
 #include "platform/qt/QtWindowLink.h"
 #include "profiles/ProfileWindowHost.h"
 #include "profiles/StoreUi.h"
+#include "skin/ArrowGroup.h"
 #include "skin/BaseDialog.h"
 #include "skin/ColorStatic.h"
 #include "skin/PngButton.h"
@@ -285,6 +286,7 @@ class CRaderuDlg : public CBaseDialog,
   std::unique_ptr<CReportRatePanel> ratePanel_;
   std::unique_ptr<CLightingPanel> lightingPanel_;
   QString linkAddress_;
+  ArrowGroup* profileGroup_ = nullptr;  // the three profile buttons: one Tab stop
 
   // Seams (not owned).
   KeyDialogRoute* keyDialog_ = nullptr;

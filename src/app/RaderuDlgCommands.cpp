@@ -332,6 +332,7 @@ void CRaderuDlg::ApplyFlip() {
     const StateSurfaces& set = functionKeys ? pictures_.first : pictures_.second;
     indicator->SetPictures(set.normal, set.normal, set.normal, set.disabled, set.normal);
     indicator->setProperty("flip", functionKeys ? 0 : 1);
+    indicator->SetChosen(!functionKeys);  // every look is one picture: read as checked
   }
 }
 
@@ -340,7 +341,8 @@ void CRaderuDlg::reject() {
 }
 
 void CRaderuDlg::accept() {
-  // OK from the dialog machinery (never Enter, which the key filter drops): as button 1.
+  // OK from the dialog machinery (never Enter, which the key filter keeps from the window): as
+  // button 1.
   OnCommand(main_id::kOk);
 }
 

@@ -109,6 +109,10 @@ void CRaderuDlg::ShowProfileButtons(int profile) {
     if (auto* button = ControlAs<CPngButton>(main_id::kProfile1 + p))
       button->SetChosen(p == profile);
   }
+  // Tab comes to the chosen profile, unless the person is moving along the row right now.
+  if (profileGroup_ && !profileGroup_->HasFocus()) {
+    profileGroup_->SetEntry(Control(main_id::kProfile1 + profile));
+  }
 }
 
 void CRaderuDlg::OnDetach() {
@@ -138,6 +142,17 @@ void CRaderuDlg::OnLanguage(int languageIndex) {
     if (auto* button = ControlAs<CPngButton>(t.id)) {
       button->SetTooltipText(ToQString(LangText(t.key)));
     }
+  }
+  // Buttons that show a picture but no words are read by what they do.
+  const struct {
+    int id;
+    const char* key;
+  } names[] = {{main_id::kLink, "MAIN_LINK_PROMPT"},
+               {main_id::kFlipDown, "MAIN_FLIP_PROMPT"},
+               {main_id::kFlipUp, "MAIN_FLIP_PROMPT"},
+               {main_id::kFlipIndicator, "MAIN_FLIP_LAYER"}};
+  for (const auto& n : names) {
+    if (QWidget* control = Control(n.id)) control->setAccessibleName(ToQString(LangText(n.key)));
   }
   if (lighting_) lighting_->OnLanguage();
   if (ratePanel_) ratePanel_->ReloadTexts();
@@ -235,8 +250,9 @@ bool CRaderuDlg::IsStoreInput(QObject* watched) const {
   }
 }
 
-// Enter and Escape do nothing in this window; the arrows are dropped while the effect list
-// has the focus (they would change the keyboard's effect at every step).
+// Enter and Escape do nothing in this window (Enter clicks the focused skinned button); the
+// arrows are dropped while the effect list has the focus and is closed (they would change the
+// keyboard's effect at every step).
 bool CRaderuDlg::FilterKey(QObject* watched, QKeyEvent* event) {
   auto* widget = qobject_cast<QWidget*>(watched);
   // This window and its controls only: a message box over it keeps its Enter and Escape.
@@ -247,12 +263,16 @@ bool CRaderuDlg::FilterKey(QObject* watched, QKeyEvent* event) {
       return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
+      // On a skinned button Enter clicks, as Space does; it never reaches the window.
+      return qobject_cast<CPngButton*>(widget) == nullptr;
     case Qt::Key_Escape:
       return true;
     case Qt::Key_Left:
     case Qt::Key_Right:
     case Qt::Key_Up:
     case Qt::Key_Down: {
+      // Alt+Down opens the list; choosing in the open list writes once, with Enter.
+      if (event->key() == Qt::Key_Down && event->modifiers() == Qt::AltModifier) return false;
       QWidget* effects = Control(main_id::kEffectList);
       return effects != nullptr && effects->hasFocus();
     }

@@ -27,6 +27,7 @@
 #include "profiles/ProfileStore.h"
 #include "skin/ColorStatic.h"
 #include "skin/PngButton.h"
+#include "skin/ReadingOrder.h"
 
 namespace raderu {
 namespace {
@@ -87,6 +88,7 @@ bool Raderu_DlgComposite::Initialise() {
     if (SkinWindow() != SkinStatus::kOk) return false;
     if (LoadCompositePictures(SkinFolder(), size(), devicePixelRatioF()) == nullptr) return false;
     CreateControls();
+    SetReadingTabOrder(*this);
   }
   ++openCount_;
   FillLists();

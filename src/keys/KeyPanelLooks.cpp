@@ -2,6 +2,7 @@
 // and the key side of restoring the defaults.
 #include <mutex>
 
+#include "keycodes/KeyNames.h"
 #include "keys/KeyPanelHost.h"
 #include "keys/KeyTooltip.h"
 #include "keys/KeyboardPanel.h"
@@ -104,8 +105,13 @@ void CKeyboardPanel::ShowBank() {
     CPngButton* button = gKeys_[static_cast<size_t>(j)];
     button->SetCaption(j < kCaptionedGKeys ? QStringLiteral("%1%2").arg(letter).arg(j + 1)
                                            : QString());
+    // Read as its caption; the keys without one by their G number (the tooltip says more).
+    button->setAccessibleName(button->text().isEmpty() ? QStringLiteral("G%1").arg(j + 1)
+                                                       : QString());
     button->update();
   }
+  bankIndicator_->setAccessibleName(
+      QStringLiteral("%1 %2").arg(ToQString(LangText("MAIN_BANK"))).arg(QLatin1Char(letter)));
   // Bank B: the over picture in every state (chosen: normal); bank A the other way round.
   const StateSurfaces& s = pictures_.first;
   const QPixmap& shown = bank != 0 ? s.over : s.normal;
@@ -174,6 +180,15 @@ bool CKeyboardPanel::AskAndResetKeyAssignments() {
 }
 
 void CKeyboardPanel::ReloadTexts(int languageIndex) {
+  // A key is read by its legend; its tooltip (what it does now) is its description.
+  for (const PanelKeyButton& key : PanelKeyButtons()) {
+    if (CPngButton* button = mainKeys_[static_cast<size_t>(key.position)]) {
+      button->setAccessibleName(ToQString(KeyName(key.keyId)));
+    }
+  }
+  bankIndicator_->setAccessibleName(QStringLiteral("%1 %2")
+                                        .arg(ToQString(GetLangText("MAIN_BANK", languageIndex)))
+                                        .arg(host_.CurrentBank() != 0 ? 'B' : 'A'));
   macroButton_->SetCaption(ToQString(GetLangText("PROFILE_MACRO", languageIndex)));
   macroButton_->SetTextStyle(
       true, 10, QStringLiteral("Arial Unicode MS"),

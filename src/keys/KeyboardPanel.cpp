@@ -77,6 +77,13 @@ CKeyboardPanel::CKeyboardPanel(QWidget& window, KeyPanelHost& host, const CIniFi
   }
   MakeBankIndicator(window, skin);
   MakeMacroButton(window, skin);
+  std::vector<QWidget*> keys;
+  for (const auto& b : gKeys_) keys.push_back(b);
+  for (const auto& b : mainKeys_) keys.push_back(b);
+  keys.push_back(fnKey_);
+  for (const auto& b : dKeys_) keys.push_back(b);
+  keyGroup_ = new ArrowGroup(ArrowGroup::Kind::kByPosition, this);
+  keyGroup_->SetMembers(keys);  // Tab enters at the first key in reading order
   // Looked up by id on every click and preview frame; the buttons live as long as the window.
   for (const auto& [id, button] : Controls()) buttonsById_.emplace(id, button);
 }
@@ -87,7 +94,6 @@ CPngButton* CKeyboardPanel::MakeKeyButton(QWidget& window, const CIniFile& skin,
                                           std::u16string_view layoutKey) {
   auto* button = new CPngButton(&window);
   SetControlId(button, controlId);
-  button->setFocusPolicy(Qt::NoFocus);
   const StateSurfaces& s = pictures_.first;
   PlaceSkinButton(*button, skin, kSection, layoutKey, s.normal, s.over, s.down, s.normal,
                   s.disabled);
@@ -102,7 +108,7 @@ void CKeyboardPanel::MakeBankIndicator(QWidget& window, const CIniFile& skin) {
   PlaceSkinButton(*bankIndicator_, skin, kSection, u"LOCK_AB", s.normal, s.normal, s.normal,
                   s.normal, s.over);
   bankIndicator_->setEnabled(false);
-  bankIndicator_->setAccessibleName(QStringLiteral("AB"));
+  bankIndicator_->setFocusPolicy(Qt::NoFocus);
 }
 
 void CKeyboardPanel::MakeMacroButton(QWidget& window, const CIniFile& skin) {
@@ -168,7 +174,12 @@ void CKeyboardPanel::OpenForKey(int controlId) {
   const StateSurfaces& s = pictures_.first;
   button->SetPictures(s.over, s.over, s.down, s.normal, s.over);
   host_.OpenForKey(controlId);
-  if (button != nullptr) GiveUsualPictures(*button);
+  if (button == nullptr) return;
+  GiveUsualPictures(*button);
+  // The keyboard goes back to the key the dialog was opened for (the window is active again
+  // even where no window manager hands it back).
+  button->window()->activateWindow();
+  button->setFocus(Qt::OtherFocusReason);
 }
 
 void CKeyboardPanel::GiveUsualPictures(CPngButton& button) {

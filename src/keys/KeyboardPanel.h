@@ -19,6 +19,7 @@
 #include "keys/PanelRecords.h"
 #include "keys/StoreEdits.h"
 #include "profiles/KeyAssignment.h"
+#include "skin/ArrowGroup.h"
 #include "skin/IniFile.h"
 #include "skin/PngButton.h"
 #include "skin/SkinPictures.h"
@@ -143,6 +144,8 @@ class CKeyboardPanel : public QObject {
   QPointer<CPngButton> fnKey_;
   QPointer<CPngButton> bankIndicator_;
   QPointer<CPngButton> macroButton_;
+  // The keys are one Tab stop; the arrows move between them by position.
+  ArrowGroup* keyGroup_ = nullptr;
 };
 
 }  // namespace raderu

@@ -133,4 +133,19 @@ struct DirectionPictures {
 };
 DirectionPictures DirectionPicturesFor(int effect);
 
+// The names (keys of section "LIGHT" of the language file) of the direction buttons for an
+// effect: left/right, up/down or spread/converge, as their pictures show.
+struct DirectionNames {
+  std::string_view left;   // 0xFF
+  std::string_view right;  // 0x00
+};
+DirectionNames DirectionNamesFor(int effect);
+
+// The name a control of the panel is read by (a key of section "LIGHT"), for the controls that
+// have no caption of their own and whose name does not depend on the effect; empty otherwise.
+std::string_view NameKeyOf(int id);
+
+// Whether a picture of the panel shows its control chosen (the "down" and "ok" pictures).
+bool IsChosenPicture(std::string_view file);
+
 }  // namespace raderu

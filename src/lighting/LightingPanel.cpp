@@ -112,15 +112,16 @@ void CLightingPanel::MakeControl(QWidget& window, const CIniFile& skin,
   } else {
     PlaceControl(*widget, skin, kButtonInfo, control.layoutKey);
   }
-  if (control.kind != LightControlKind::kLabel) {
-    widget->setAccessibleName(ToQString(std::u16string(control.layoutKey)));
-  }
   controls_.emplace(control.id, widget);
 }
 
 CPngButton* CLightingPanel::MakePicture(QWidget& window, const LightControl& control) {
   auto* button = new CPngButton(&window);
-  button->setFocusPolicy(Qt::NoFocus);
+  // The view toggle and the multicolour toggles are switches; the others pick one of a row.
+  const bool toggle = control.id == light_id::kViewToggle ||
+                      control.id == light_id::kMulticolourA ||
+                      control.id == light_id::kMulticolourB;
+  button->SetKind(toggle ? CPngButton::Kind::kToggle : CPngButton::Kind::kOneOfMany);
   ConnectPicture(*button, control.id);
   return button;
 }
@@ -249,6 +250,8 @@ void CLightingPanel::ShowPicture(int id, std::string_view file) {
     }
   } else if (auto* button = ControlAs<CPngButton>(id)) {
     button->SetPictures(1, 1, picture, picture, picture, picture, picture, true);
+    // Every look shows the same picture: chosen is what a screen reader reads as checked.
+    button->SetChosen(IsChosenPicture(file), false);
   }
 }
 
@@ -268,6 +271,16 @@ void CLightingPanel::OnLanguage() {
       label->setAccessibleName(text);
     }
   }
+  // The controls without a caption of their own are read by the caption a person sees with
+  // them (or the colour or tool they stand for).
+  for (const LightControl& control : kLightControls) {
+    const std::string_view key = NameKeyOf(control.id);
+    if (key.empty()) continue;
+    if (QWidget* widget = Control(control.id)) {
+      widget->setAccessibleName(ToQString(GetLightText(key, language)));
+    }
+  }
+  NameDirectionButtons(lighting_.State().effect);
 }
 
 }  // namespace raderu

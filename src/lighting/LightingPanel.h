@@ -136,6 +136,8 @@ class CLightingPanel : public QObject, public LightingView, public LightingHook 
   void ShowMulticolour(bool on);
   void ShowGridColour(int index);
   void ShowDirection(int effect, uint8_t direction);
+  // The direction buttons read as the effect shows them (left/right, up/down, spread/converge).
+  void NameDirectionButtons(int effect);
   void PlaceDirectionControls(int effect);
   void ApplyVisibility(int effect);
   void HideLightingControls();

@@ -8,6 +8,8 @@
 #include "lighting/LightingColour.h"
 #include "lighting/LightingPanel.h"
 #include "lighting/LightingPanelHost.h"
+#include "platform/LangText.h"
+#include "platform/qt/QtText.h"
 #include "profiles/StoreOperations.h"
 #include "skin/BitmapSlider.h"
 #include "skin/SkinColorBtn.h"
@@ -101,10 +103,22 @@ void CLightingPanel::ShowGridColour(int index) {
 }
 
 void CLightingPanel::ShowDirection(int effect, uint8_t direction) {
+  NameDirectionButtons(effect);
   const DirectionPictures pictures = DirectionPicturesFor(effect);
   const bool left = direction == kDirectionLeft;
   ShowPicture(light_id::kDirectionLeft, left ? pictures.leftDown : pictures.leftUp);
   ShowPicture(light_id::kDirectionRight, left ? pictures.rightUp : pictures.rightDown);
+}
+
+void CLightingPanel::NameDirectionButtons(int effect) {
+  const DirectionNames names = DirectionNamesFor(effect);
+  const int language = CurrentLanguageIndex();
+  if (QWidget* left = Control(light_id::kDirectionLeft)) {
+    left->setAccessibleName(ToQString(GetLightText(names.left, language)));
+  }
+  if (QWidget* right = Control(light_id::kDirectionRight)) {
+    right->setAccessibleName(ToQString(GetLightText(names.right, language)));
+  }
 }
 
 void CLightingPanel::PlaceDirectionControls(int effect) {

@@ -25,16 +25,19 @@ CReportRatePanel::CReportRatePanel(QWidget& window, Lighting& lighting, const CI
   for (int i = 0; i < kReportRateCount; ++i) {
     auto* button = new CPngButton(&window);
     SetControlId(button, kReportRateButtonIds[static_cast<size_t>(i)]);
-    button->setFocusPolicy(Qt::NoFocus);
     PlaceSkinButton(*button, skin, u"BUTTONINFO",
                     u"FUNC_REPORT" + std::u16string(1, static_cast<char16_t>(u'1' + i)),
                     first.normal, first.over, first.down, first.disabled, first.disabled);
-    // The captions the window's resource gives them; the rates are in the pictures.
-    button->setAccessibleName(QStringLiteral("report%1").arg(i + 1));
+    button->SetKind(CPngButton::Kind::kOneOfMany);
     connect(button, &CPngButton::clicked, this, [this, i] { OnReportButton(i); });
     buttons_[static_cast<size_t>(i)] = button;
   }
+  group_ = new ArrowGroup(ArrowGroup::Kind::kInLine, this);
+  std::vector<QWidget*> members;
+  for (const auto& button : buttons_) members.push_back(button);
+  group_->SetMembers(members);
   ShowReportRate(0);
+  ReloadTexts();
   locks_ = std::make_unique<CLockIndicators>(window, skin, first, lockLeds);
 }
 
@@ -82,12 +85,18 @@ void CReportRatePanel::ShowReportRate(int index) {
     button->SetChosen(i == index, false);
     button->repaint();
   }
+  // Tab comes to the chosen rate, unless the person is moving along the row right now.
+  if (!group_->HasFocus()) group_->SetEntry(buttons_[static_cast<size_t>(index)]);
 }
 
 void CReportRatePanel::ReloadTexts() {
   const QString text = ToQString(GetLightText("Usb", CurrentLanguageIndex()));
   caption_->setText(text);
   caption_->setAccessibleName(text);
+  // The buttons show the numbers 1 to 4 in their pictures: read with the caption.
+  for (size_t i = 0; i < buttons_.size(); ++i) {
+    if (buttons_[i]) buttons_[i]->setAccessibleName(QStringLiteral("%1 %2").arg(text).arg(i + 1));
+  }
 }
 
 }  // namespace raderu

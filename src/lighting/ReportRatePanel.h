@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "lighting/LockIndicators.h"
+#include "skin/ArrowGroup.h"
 #include "skin/ColorStatic.h"
 #include "skin/IniFile.h"
 #include "skin/PngButton.h"
@@ -60,6 +61,7 @@ class CReportRatePanel : public QObject {
   LightingPanelHost* host_ = nullptr;
   std::array<QPointer<CPngButton>, 4> buttons_{};
   QPointer<ColorStatic> caption_;
+  ArrowGroup* group_ = nullptr;  // one Tab stop, at the chosen rate; the arrows move along
   std::unique_ptr<CLockIndicators> locks_;  // goes with the panel, before the source
 };
 

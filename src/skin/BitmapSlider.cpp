@@ -1,5 +1,6 @@
 #include "skin/BitmapSlider.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -7,6 +8,8 @@
 
 #include "platform/MainWindowLink.h"
 #include "skin/ControlId.h"
+#include "skin/FocusMark.h"
+#include "skin/SkinAccessible.h"
 
 namespace raderu {
 
@@ -30,6 +33,7 @@ int SliderWheelStep(int delta) {
 
 CBitmapSlider::CBitmapSlider(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::StrongFocus);
+  InstallSkinAccessibility();
 }
 
 void CBitmapSlider::SetPicture(const QPixmap& picture) {
@@ -55,8 +59,18 @@ void CBitmapSlider::SetPageStep(int step) {
 
 void CBitmapSlider::SetPosition(int position) {
   // Not std::clamp: an inverted range must not be undefined behaviour.
+  const int before = position_;
   position_ = std::max(minimum_, std::min(position, maximum_));
   update();
+  if (position_ != before && QAccessible::isActive()) {
+    QAccessibleValueChangeEvent event(this, position_);
+    QAccessible::updateAccessibility(&event);
+  }
+}
+
+void CBitmapSlider::GivePosition(int position) {
+  SetPosition(position);
+  Notify();
 }
 
 void CBitmapSlider::SetVertical(bool vertical) {
@@ -91,6 +105,10 @@ void CBitmapSlider::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
+  if (ShowsFocusMark(*this)) {
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    DrawFocusMark(painter, rect());
   }
 }
 

@@ -33,6 +33,9 @@ class CBitmapSlider : public QWidget {
   void SetPageStep(int step);
   // Clamped to the range; redraws. Does not notify.
   void SetPosition(int position);
+  // A position the person gives by other means than the mouse and keys (a screen reader):
+  // set, then notified as theirs are.
+  void GivePosition(int position);
   void SetVertical(bool vertical);
 
   int Minimum() const { return minimum_; }

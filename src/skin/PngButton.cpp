@@ -1,10 +1,15 @@
 #include "skin/PngButton.h"
 
+#include <QAccessible>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
 #include <algorithm>
+
+#include "skin/FocusMark.h"
+#include "skin/SkinAccessible.h"
 
 namespace raderu {
 namespace {
@@ -37,6 +42,9 @@ int QtFlagsOfFormat(uint32_t format) {
 }  // namespace
 
 CPngButton::CPngButton(QWidget* parent) : QAbstractButton(parent) {
+  // Tab reaches every button; a click does not move the focus, so the mouse changes nothing.
+  setFocusPolicy(Qt::TabFocus);
+  InstallSkinAccessibility();
   setMouseTracking(true);
   tooltipTimer_.setSingleShot(true);
   tooltipTimer_.setInterval(kTooltipDelayMs);
@@ -75,8 +83,15 @@ void CPngButton::SetTwoPictures(const QPixmap& first, const QPixmap& second, boo
 }
 
 void CPngButton::SetChosen(bool chosen, bool redraw) {
+  const bool changed = chosen != chosen_;
   chosen_ = chosen;
   if (redraw) update();
+  if (changed && kind_ != Kind::kPush && QAccessible::isActive()) {
+    QAccessible::State checked;
+    checked.checked = true;
+    QAccessibleStateChangeEvent event(this, checked);
+    QAccessible::updateAccessibility(&event);
+  }
 }
 
 void CPngButton::SetColorFrame(const QColor& color, int intensity, bool on) {
@@ -113,12 +128,12 @@ void CPngButton::SetEscapement(int tenthsOfDegree, bool bold) {
 void CPngButton::SetTooltipText(const QString& text) {
   tooltip_ = text;
   setToolTip(text);  // the accessible description; the pop-up itself is ours (ShowTooltip)
-  UpdateAccessibleName();
+  NotifyAccessibleName();
 }
 
 void CPngButton::SetCaption(const QString& caption) {
   setText(caption);
-  UpdateAccessibleName();
+  NotifyAccessibleName();
 }
 
 void CPngButton::SetAfterDraw(AfterDraw callback) {
@@ -196,6 +211,7 @@ void CPngButton::paintEvent(QPaintEvent*) {
     }
   }
   if (textOn_) DrawCaption(painter, look);
+  if (ShowsFocusMark(*this)) DrawFocusMark(painter, rect());
   painter.end();
   if (afterDraw_) afterDraw_(*this, look == Look::kNormal);
 }
@@ -244,6 +260,33 @@ void CPngButton::mouseDoubleClickEvent(QMouseEvent* event) {
   mousePressEvent(event);
 }
 
+// Space clicks as on every button; Enter does too, the same way: pressed on the key's press,
+// clicked on its release (a window the click opens does not get the release).
+bool CPngButton::IsEnterKey(const QKeyEvent& event) {
+  return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) &&
+         event.modifiers() == Qt::NoModifier;
+}
+
+void CPngButton::keyPressEvent(QKeyEvent* event) {
+  if (!IsEnterKey(*event)) {
+    QAbstractButton::keyPressEvent(event);
+    return;
+  }
+  if (!event->isAutoRepeat()) setDown(true);
+  event->accept();
+}
+
+void CPngButton::keyReleaseEvent(QKeyEvent* event) {
+  if (!IsEnterKey(*event)) {
+    QAbstractButton::keyReleaseEvent(event);
+    return;
+  }
+  event->accept();
+  if (event->isAutoRepeat() || !isDown()) return;
+  setDown(false);
+  click();
+}
+
 void CPngButton::leaveEvent(QEvent* event) {
   hovering_ = false;
   tooltipTimer_.stop();
@@ -270,8 +313,12 @@ void CPngButton::ShowTooltip() {
   QToolTip::showText(QCursor::pos(), tooltip_, this, rect());
 }
 
-void CPngButton::UpdateAccessibleName() {
-  setAccessibleName(text().isEmpty() ? tooltip_ : QString());
+void CPngButton::NotifyAccessibleName() {
+  if (!QAccessible::isActive()) return;
+  QAccessibleEvent name(this, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&name);
+  QAccessibleEvent description(this, QAccessible::DescriptionChanged);
+  QAccessible::updateAccessibility(&description);
 }
 
 }  // namespace raderu

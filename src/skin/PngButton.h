@@ -28,6 +28,9 @@ class CPngButton : public QAbstractButton {
   Q_OBJECT
 
  public:
+  // What the button is to a screen reader: a push button, a toggle (checked while chosen) or
+  // one of a group of which the chosen one is checked.
+  enum class Kind { kPush, kToggle, kOneOfMany };
   // The look the button takes, in order of precedence (see CurrentLook).
   enum class Look { kDisabled, kFirst, kSecond, kDown, kOver, kChosen, kNormal };
   // Called after every paint with the button and whether the normal picture was used.
@@ -60,13 +63,16 @@ class CPngButton : public QAbstractButton {
   void SetEscapement(int tenthsOfDegree, bool bold);
 
   // Shown 300 ms after the pointer came to rest on the button. Also the accessible
-  // description, and the accessible name while the button has no caption.
+  // description, and the accessible name while the button has neither caption nor name.
   void SetTooltipText(const QString& text);
   // The caption (the button's text); also its accessible name.
   void SetCaption(const QString& caption);
   const QString& TooltipText() const { return tooltip_; }
 
   void SetAfterDraw(AfterDraw callback);
+
+  void SetKind(Kind kind) { kind_ = kind; }
+  Kind ButtonKind() const { return kind_; }
 
   Look CurrentLook() const;
   bool Chosen() const { return chosen_; }
@@ -80,17 +86,20 @@ class CPngButton : public QAbstractButton {
   void paintEvent(QPaintEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
   void leaveEvent(QEvent* event) override;
   // A button hidden with its dialog gets no leave event: its tooltip must not come after it.
   void hideEvent(QHideEvent* event) override;
   bool event(QEvent* event) override;
 
  private:
+  static bool IsEnterKey(const QKeyEvent& event);
   const QPixmap& PictureOf(Look look) const;
   QColor TextColorOf(Look look) const;
   void DrawCaption(QPainter& painter, Look look);
   void ShowTooltip();
-  void UpdateAccessibleName();
+  void NotifyAccessibleName();
 
   QPoint offset_{1, 1};
   QPixmap normal_, over_, down_, disabled_, chosenPicture_;
@@ -116,6 +125,7 @@ class CPngButton : public QAbstractButton {
   QString tooltip_;
   QTimer tooltipTimer_;
   AfterDraw afterDraw_;
+  Kind kind_ = Kind::kPush;
 };
 
 }  // namespace raderu

@@ -4,7 +4,8 @@
 #include <QColorDialog>
 #include <QPainter>
 #include <QPolygon>
-#include <QStyleOptionFocusRect>
+
+#include "skin/FocusMark.h"
 
 namespace raderu {
 namespace {
@@ -114,11 +115,8 @@ void CSkinColorBtn::paintEvent(QPaintEvent*) {
   painter.setBrush(Qt::black);
   painter.drawPolygon(triangle);
 
-  if (hasFocus()) {
-    QStyleOptionFocusRect option;
-    option.initFrom(this);
-    option.rect = rect().adjusted(kFocusInset, kFocusInset, -kFocusInset, -kFocusInset);
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+  if (ShowsFocusMark(*this)) {
+    DrawFocusMark(painter, rect().adjusted(kFocusInset, kFocusInset, -kFocusInset, -kFocusInset));
   }
 }
 

@@ -1,9 +1,12 @@
 // The main window against the virtual keyboard: Apply, the tray pictures, detach, the bank,
 // Flip, the key filter, the about box, opening without a keyboard and the exit.
 
+#include <QAbstractItemView>
 #include <QAccessible>
+#include <QComboBox>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTest>
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +14,7 @@
 #include "../support/FileSettingsKey.h"
 #include "MainWindowFixture.h"
 #include "keycodes/KeyCatalogue.h"
+#include "lighting/LightingControls.h"
 #include "lighting/LightingSettings.h"
 #include "lighting/ReportRatePanel.h"
 #include "platform/LangText.h"
@@ -410,23 +414,95 @@ TEST_F(RaderuDlgTest, FlipSwapsTheFunctionKeysAndTheDKeys) {
   EXPECT_EQ(window->FlipSetting(), before);
 }
 
+// Enter and Escape never reach the window (no default button, no Cancel by Escape); on a
+// skinned button Enter clicks, as Space does (EnterOrSpaceOnAFocusedButtonClicksIt).
 TEST_F(RaderuDlgTest, EnterAndEscapeDoNothingCancelHides) {
   RemapAToB();
   window->OpenCommand();
   ASSERT_TRUE(window->isVisible());
-  for (QWidget* target :
-       {static_cast<QWidget*>(window.get()), static_cast<QWidget*>(&Button(main_id::kOk))}) {
+  for (QWidget* target : {static_cast<QWidget*>(window.get()),
+                          static_cast<QWidget*>(window->Control(main_id::kEffectList))}) {
     for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
       QTest::keyClick(target, key);
       EXPECT_TRUE(window->isVisible()) << key;
       EXPECT_FALSE(window->Applying()) << key;
     }
   }
+  QTest::keyClick(&Button(main_id::kOk), Qt::Key_Escape);
+  EXPECT_TRUE(window->isVisible());
   EXPECT_TRUE(window->IsModified());
   EXPECT_TRUE(keyboard.Requests().empty());
   Button(main_id::kCancel).click();
   EXPECT_FALSE(window->isVisible());
   EXPECT_TRUE(window->IsModified());
+}
+
+TEST_F(RaderuDlgTest, EnterOrSpaceOnAFocusedButtonClicksIt) {
+  window->OpenCommand();
+  ASSERT_TRUE(Button(main_id::kProfile1).Chosen());
+  // Enter clicks on its release, as Space does: a window the click opens gets no release.
+  QTest::keyPress(&Button(main_id::kProfile1 + 1), Qt::Key_Return);
+  EXPECT_FALSE(Button(main_id::kProfile1 + 1).Chosen());
+  QTest::keyRelease(&Button(main_id::kProfile1 + 1), Qt::Key_Return);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Button(main_id::kProfile1 + 1).Chosen(); }, kWaitMs));
+  WaitForKeyboard();
+  QTest::keyClick(&Button(main_id::kProfile1 + 2), Qt::Key_Space);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Button(main_id::kProfile1 + 2).Chosen(); }, kWaitMs));
+  WaitForKeyboard();
+  EXPECT_EQ(session->Link().Values().currentProfile.load(), 2);
+}
+
+// The closed effect list ignores the arrows (each step would write the keyboard); opened with
+// Alt+Down, Space or F4, a choice made with Enter writes once, exactly as a click's choice.
+TEST_F(RaderuDlgTest, TheEffectListIsChosenFromTheKeyboardWithOneWrite) {
+  window->OpenCommand();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  Button(light_id::kViewToggle).click();  // the lighting view shows the list
+  WaitForKeyboard();
+  auto* list = window->ControlAs<QComboBox>(main_id::kEffectList);
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(list->isVisible());
+  list->setFocus();
+  ASSERT_TRUE(list->hasFocus());
+  keyboard.Requests();
+  const int first = list->currentIndex();
+
+  for (Qt::Key arrow : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Right}) QTest::keyClick(list, arrow);
+  WaitForKeyboard();
+  EXPECT_EQ(list->currentIndex(), first);
+  EXPECT_TRUE(keyboard.Requests().empty());
+
+  // A click's choice of the next effect, for comparison, then back.
+  emit list->activated(first + 1);
+  WaitForKeyboard();
+  const std::vector<Report> byClick = keyboard.Requests();
+  ASSERT_FALSE(byClick.empty());
+  emit list->activated(first);
+  WaitForKeyboard();
+  keyboard.Requests();
+  list->setCurrentIndex(first);
+
+  for (const auto& [key, modifiers] :
+       {std::pair{Qt::Key_Down, Qt::AltModifier}, std::pair{Qt::Key_Space, Qt::NoModifier},
+        std::pair{Qt::Key_F4, Qt::NoModifier}}) {
+    QTest::keyClick(list, key, modifiers);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->view()->isVisible(); }, kWaitMs)) << key;
+    list->hidePopup();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->view()->isVisible(); }, kWaitMs));
+  }
+  WaitForKeyboard();
+  EXPECT_TRUE(keyboard.Requests().empty());  // opening writes nothing
+
+  QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return list->view()->isVisible(); }, kWaitMs));
+  QTest::keyClick(list->view(), Qt::Key_Down);  // moving in the open list writes nothing
+  WaitForKeyboard();
+  EXPECT_TRUE(keyboard.Requests().empty());
+  QTest::keyClick(list->view(), Qt::Key_Return);
+  WaitForKeyboard();
+  EXPECT_EQ(list->currentIndex(), first + 1);
+  EXPECT_EQ(keyboard.Requests(), byClick);
 }
 
 TEST_F(RaderuDlgTest, ASecondAboutRequestMakesNoSecondBox) {
