@@ -1,6 +1,7 @@
 #include "profiles/ProfileDlg.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QTableWidget>
 
 #include "platform/LangText.h"
@@ -13,6 +14,7 @@
 #include "profiles/StoreOperations.h"
 #include "profiles/UserFolder.h"
 #include "skin/PngButton.h"
+#include "skin/ReadingOrder.h"
 #include "skin/SkinPlacing.h"
 
 namespace raderu {
@@ -56,6 +58,7 @@ bool CRaderu_DlgProfile::OnInitDialog() {
     MakeControls();
   }
   PlaceControls();
+  SetReadingTabOrder(*this);
   FillProfileList();
   return true;
 }
@@ -77,6 +80,9 @@ void CRaderu_DlgProfile::MakeControls() {
   list_->setShowGrid(true);
   // Its colours are the skin's, set on the application (SkinLook).
   connect(list_, &QTableWidget::itemChanged, this, &CRaderu_DlgProfile::OnItemChanged);
+  connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &CRaderu_DlgProfile::OnSelectionChanged);
+  list_->installEventFilter(this);  // Space on any cell of a row acts on the row's box
 
   const struct {
     int id;
@@ -171,6 +177,36 @@ void CRaderu_DlgProfile::OnItemChanged(QTableWidgetItem* item) {
     filling_ = false;
   }
   SetDialogModified(true);
+}
+
+void CRaderu_DlgProfile::OnSelectionChanged() {
+  if (filling_) return;
+  const QModelIndexList rows = list_->selectionModel()->selectedRows();
+  if (rows.size() != 1) return;
+  const int row = rows.front().row();
+  if (list_->currentIndex().isValid() && list_->currentIndex().row() == row) return;
+  list_->selectionModel()->setCurrentIndex(list_->model()->index(row, 0),
+                                           QItemSelectionModel::NoUpdate);
+  if (QTableWidgetItem* box = list_->item(row, 0); box && box->checkState() != Qt::Checked) {
+    box->setCheckState(Qt::Checked);  // the others follow (OnItemChanged)
+  }
+}
+
+// Space toggles the box of the current row, whichever cell of it is current.
+bool CRaderu_DlgProfile::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == list_ && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const QModelIndex current = list_->currentIndex();
+    if ((key->key() == Qt::Key_Space || key->key() == Qt::Key_Select) &&
+        key->modifiers() == Qt::NoModifier && current.isValid()) {
+      if (QTableWidgetItem* box = list_->item(current.row(), 0)) {
+        box->setCheckState(box->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        list_->selectRow(current.row());
+      }
+      return true;
+    }
+  }
+  return CBaseDialog::eventFilter(watched, event);
 }
 
 int CRaderu_DlgProfile::CheckedRow() const {

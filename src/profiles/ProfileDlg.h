@@ -76,6 +76,11 @@ class CRaderu_DlgProfile : public CBaseDialog {
   void PlaceControls();
   void AppendRow(const QString& name, const QString& folder);
   void OnItemChanged(QTableWidgetItem* item);
+  // A row selected without the current cell moving there: a screen reader's "toggle" on the
+  // row's check box. It checks the row, as a click on the box does, and becomes the current
+  // row, so that Space afterwards acts on it.
+  void OnSelectionChanged();
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void SetDialogModified(bool on);
   void CountClosed();
 

@@ -1,5 +1,6 @@
 // The profile manager, the profile menu and the restore and backup items of the real main
 // window against the in-process virtual keyboard.
+#include <QAccessible>
 #include <QHeaderView>
 #include <QMenu>
 #include <QTableWidget>
@@ -139,6 +140,39 @@ TEST_F(ProfileWindowsTest, OpeningListsTheThreeProfilesWithTheActiveOneChecked) 
   EXPECT_EQ(dialog.OpenCount(), 0);
   EXPECT_FALSE(window->ProfileManagerHasChanges());
   EXPECT_EQ(KeyboardProfile(), 1) << "Cancel switches nothing";
+}
+
+// A screen reader's "toggle" on a row's check box checks that row, as a click does, and Space
+// then acts on that row, not on the row that was current before.
+TEST_F(ProfileWindowsTest, TheAccessibleToggleOfARowsBoxChecksThatRow) {
+  ASSERT_TRUE(SetCurrentProfile(session->Link(), 0));
+  CRaderu_DlgProfile& dialog = OpenManager();
+  QTableWidget* list = dialog.List();
+  list->setCurrentCell(0, 0);
+  ASSERT_EQ(dialog.CheckedRow(), 0);
+
+  QAccessibleInterface* table = QAccessible::queryAccessibleInterface(list);
+  ASSERT_NE(table, nullptr);
+  ASSERT_NE(table->tableInterface(), nullptr);
+  QAccessibleInterface* box = table->tableInterface()->cellAt(2, 0);
+  ASSERT_NE(box, nullptr);
+  ASSERT_NE(box->actionInterface(), nullptr);
+  ASSERT_TRUE(
+      box->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+  box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  EXPECT_EQ(dialog.CheckedRow(), 2);
+  EXPECT_TRUE(box->state().checked);
+  EXPECT_TRUE(dialog.Modified());
+
+  // Space acts on the row the screen reader went to: it unchecks row 2, as a click on its box
+  // would, and leaves row 0 alone.
+  QTest::keyClick(list, Qt::Key_Space);
+  EXPECT_EQ(list->item(2, 0)->checkState(), Qt::Unchecked);
+  EXPECT_EQ(list->item(0, 0)->checkState(), Qt::Unchecked);
+  // From the name column too.
+  list->setCurrentCell(1, 1);
+  QTest::keyClick(list, Qt::Key_Space);
+  EXPECT_EQ(dialog.CheckedRow(), 1);
 }
 
 TEST_F(ProfileWindowsTest, ASwitchAsksFirstWhileTheManagerHasUnappliedChanges) {
