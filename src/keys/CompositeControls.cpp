@@ -88,7 +88,9 @@ void Raderu_DlgComposite::CreateControls() {
                                               {kTabMedia, "CONTROL_MEDIA"},
                                               {kTabFunction, "CONTROL_FUNCTION"}};
   for (const auto& [id, key] : tabs) {
-    connect(MakeButton(id, key), &QAbstractButton::clicked, this, [this, id = id] { OnTab(id); });
+    CPngButton* tab = MakeButton(id, key);
+    tab->SetKind(CPngButton::Kind::kOneOfMany);  // the shown view's tab is chosen
+    connect(tab, &QAbstractButton::clicked, this, [this, id = id] { OnTab(id); });
   }
   connect(MakeButton(kClear, "CONTROL_CLEAR"), &QAbstractButton::clicked, this,
           &Raderu_DlgComposite::OnClear);
@@ -218,6 +220,12 @@ void Raderu_DlgComposite::ApplyTexts() {
   caption(kOk, Text("MACRO_OK"));
   caption(kCancel, Text("MACRO_CANCLE"));
   caption(kApply, Text("COMPOSITE_APPLY"));
+  // The two pictures say nothing the heading does not: they are read as it.
+  for (int id : {kViewPicture, kTitlePicture}) {
+    if (auto* b = ControlAs<CPngButton>(id)) {
+      b->setAccessibleName(ControlAs<ColorStatic>(kHeading)->text());
+    }
+  }
   if (auto* b = ControlAs<CPngButton>(kClear)) b->SetTooltipText(Text("COMPOSITE_PROMPT_CLEAR"));
   if (auto* b = ControlAs<CPngButton>(kOnScreenKeyboard)) {
     b->SetTooltipText(Text("COMPOSITE_PROMPT_OSK"));
