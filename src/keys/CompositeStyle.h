@@ -31,7 +31,7 @@ inline QColor LabelColour() {
 
 // The key field while it waits for a key: framed in the focus colour.
 inline QString CapturingFieldStyle() {
-  return QStringLiteral("QLineEdit { border: 2px solid %1; }").arg(kFocusMarkColour.name());
+  return QStringLiteral("QLineEdit { border: 2px solid %1; }").arg(FocusMarkColour().name());
 }
 
 inline QFont LabelFont() {

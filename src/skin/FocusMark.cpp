@@ -1,9 +1,15 @@
 #include "skin/FocusMark.h"
 
+#include <QGuiApplication>
 #include <QPainter>
+#include <QPalette>
 #include <QWidget>
 
 namespace raderu {
+
+QColor FocusMarkColour() {
+  return QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight);
+}
 
 bool ShowsFocusMark(const QWidget& control) {
   const QWidget* window = control.window();
@@ -15,10 +21,11 @@ void DrawFocusMark(QPainter& painter, const QRect& area) {
   const int w = area.width();
   const int h = area.height();
   if (w < 4 || h < 4) return;
-  painter.fillRect(area.x(), area.y(), w, 2, kFocusMarkColour);
-  painter.fillRect(area.x(), area.y() + h - 2, w, 2, kFocusMarkColour);
-  painter.fillRect(area.x(), area.y() + 2, 2, h - 4, kFocusMarkColour);
-  painter.fillRect(area.x() + w - 2, area.y() + 2, 2, h - 4, kFocusMarkColour);
+  const QColor colour = FocusMarkColour();
+  painter.fillRect(area.x(), area.y(), w, 2, colour);
+  painter.fillRect(area.x(), area.y() + h - 2, w, 2, colour);
+  painter.fillRect(area.x(), area.y() + 2, 2, h - 4, colour);
+  painter.fillRect(area.x() + w - 2, area.y() + 2, 2, h - 4, colour);
 }
 
 void NoteKeyboardFocusMove(QWidget& control) {

@@ -10,8 +10,9 @@ class QWidget;
 
 namespace raderu {
 
-// The default skin's accent colour.
-inline const QColor kFocusMarkColour{0xff, 0x8a, 0x1f};
+// The skin's accent colour: the highlight of the application's palette, which the skin's
+// colours set (SkinLook); a skin without colours gets the desktop's highlight.
+QColor FocusMarkColour();
 
 // Whether `control` shows its focus mark now: it has the focus and the keyboard has moved the
 // focus in its window.
