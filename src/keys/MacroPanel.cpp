@@ -48,12 +48,13 @@ std::u16string Layout(const char* key) {
 }  // namespace
 
 MacroPanel::MacroPanel(Links links) : QObject(&links.dialog), links_(std::move(links)) {
-  hook_ = new KeyEventHook(
-      [this](const KeyEventFacts& facts, QKeyEvent&) { return OnRecordedKey(facts); },
-      [this](const KeyEventFacts& facts) {
-        return recorder_.Recording() && facts.key != 0 && !IsMediaKey(facts.key);
-      },
-      this);
+  hook_ = new KeyEventHook([this](const KeyEventFacts& facts,
+                                  QKeyEvent&) { return !IsStopKey(facts) && OnRecordedKey(facts); },
+                           [this](const KeyEventFacts& facts) {
+                             return recorder_.Recording() && facts.key != 0 &&
+                                    !IsMediaKey(facts.key) && !IsStopKey(facts);
+                           },
+                           this);
 }
 
 MacroPanel::~MacroPanel() = default;
@@ -342,6 +343,13 @@ void MacroPanel::SetRecordLook(bool recording) {
   for (int id : {kMacroAdd, kMacroDelete, kMacroList}) {
     if (QWidget* w = d.Control(id)) w->setEnabled(!recording);
   }
+}
+
+bool MacroPanel::IsStopKey(const KeyEventFacts& facts) const {
+  constexpr KeyId kSpace = 0x039, kEnter = 0x01C, kKeypadEnter = 0x11C;
+  if (facts.key != kSpace && facts.key != kEnter && facts.key != kKeypadEnter) return false;
+  const QWidget* record = links_.dialog.Control(kRecord);
+  return record != nullptr && record->hasFocus();
 }
 
 bool MacroPanel::OnRecordedKey(const KeyEventFacts& facts) {

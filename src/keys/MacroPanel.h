@@ -108,6 +108,9 @@ class MacroPanel : public QObject {
   void SelectRow(int row);
   void ShowPendingRow();
   bool OnRecordedKey(const KeyEventFacts& facts);
+  // Space or Enter while the Record button (Stop while recording) has the focus: the key
+  // clicks the button and is not recorded, so that the keyboard alone can stop a recording.
+  bool IsStopKey(const KeyEventFacts& facts) const;
   void ReadDelayOption();
   void StoreDelayOption();
   QString DelayOptionName() const;

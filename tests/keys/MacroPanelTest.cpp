@@ -70,6 +70,43 @@ TEST_F(MacroPanelTest, RecordsAPressAndReleaseWithTheMeasuredOrTheFixedDelay) {
   EXPECT_EQ(settings->value("PROFILES/MacroRecordDelay").toString(), QStringLiteral("0"));
 }
 
+// From the keyboard alone: Space or Enter on the focused Record button starts the recording and
+// stops it, and is not recorded; elsewhere they are recorded like any key.
+TEST_F(MacroPanelTest, SpaceOrEnterOnTheFocusedRecordButtonStopsTheRecordingUnrecorded) {
+  constexpr uint32_t kSpaceCode = 57 + 8;
+  constexpr KeyId kSpace = 0x039;
+  const std::pair<uint32_t, Qt::Key> stopKeys[] = {{kSpaceCode, Qt::Key_Space},
+                                                   {x11::kEnter, Qt::Key_Return}};
+  for (const auto& [code, key] : stopKeys) {
+    OpenWithNewMacro();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    auto* record = Control<QWidget>(kRecord);
+    record->setFocus();
+    ASSERT_TRUE(record->hasFocus());
+    SendQtKey(QEvent::KeyPress, code, key, record);
+    SendQtKey(QEvent::KeyRelease, code, key, record);
+    ASSERT_TRUE(panel().Recording()) << code;
+    SendKey(QEvent::KeyPress, x11::kA, 1000, false, record);
+    SendKey(QEvent::KeyRelease, x11::kA, 1100, false, record);
+    SendQtKey(QEvent::KeyPress, code, key, record);
+    SendQtKey(QEvent::KeyRelease, code, key, record);
+    EXPECT_FALSE(panel().Recording()) << code;
+    EXPECT_EQ(Rows().size(), 2u) << code;  // A's press and release only
+    Click(kCancel);
+  }
+  // With the focus elsewhere Space is recorded.
+  OpenWithNewMacro();
+  Click(kRecord);
+  SendKey(QEvent::KeyPress, kSpaceCode, 1000, false, Control<QLineEdit>(kRepeatCount));
+  SendKey(QEvent::KeyRelease, kSpaceCode, 1050, false, Control<QLineEdit>(kRepeatCount));
+  EXPECT_TRUE(panel().Recording());
+  ASSERT_EQ(Rows().size(), 2u);
+  EXPECT_EQ(Rows()[0].keyId, kSpace);
+  Click(kRecord);
+  Click(kCancel);
+}
+
 // The delay option applies to each event as it is recorded: ticked or cleared in the middle
 // of a recording, it decides the delays from the next event on.
 TEST_F(MacroPanelTest, TheDelayOptionChangedWhileRecordingAppliesToTheNextEvents) {
