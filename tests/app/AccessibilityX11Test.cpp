@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "../support/ProgramCopy.h"
+#include "../support/ProgramRun.h"
 #include "platform/ExeFolder.h"
 
 namespace raderu {
@@ -75,23 +76,9 @@ class AccessibilityX11Test : public testing::Test, protected test::ProgramCopy {
     }
   }
 
-  bool WaitForLog(const QString& text) {
-    return QTest::qWaitFor(
-        [&] {
-          log += QString::fromLocal8Bit(raderu.readAllStandardError());
-          return log.contains(text);
-        },
-        kWaitMs);
-  }
-
   QJsonObject Ctl(const QStringList& arguments) {
-    QProcess ctl;
-    ctl.setProcessEnvironment(env);
-    ctl.start(
-        QString::fromStdString((ExecutableFolder() / "radeructl").string()),
-        QStringList{"--json", "--virtual", QString::fromStdString(image.string())} + arguments);
-    EXPECT_TRUE(ctl.waitForFinished(kWaitMs));
-    return QJsonDocument::fromJson(ctl.readAllStandardOutput()).object();
+    return QJsonDocument::fromJson(test::RunCtl(image, QStringList{"--json"} + arguments, env))
+        .object();
   }
 
   // Everything named `name` in a walk.
@@ -121,15 +108,15 @@ class AccessibilityX11Test : public testing::Test, protected test::ProgramCopy {
   }
 
   QProcess bus, launcher, raderu, walker;
-  QString log;
+  test::ProgramLog log{raderu};
 };
 
 TEST_F(AccessibilityX11Test, AScreenReaderReadsNamesStatesAndValues) {
   raderu.setProcessEnvironment(env);
   raderu.start(Executable(), {});
   ASSERT_TRUE(raderu.waitForStarted(kWaitMs));
-  ASSERT_TRUE(WaitForLog("PROF handled"));
-  ASSERT_TRUE(WaitForLog("OPEN handled; visible: true"));
+  ASSERT_TRUE(log.WaitFor("PROF handled"));
+  ASSERT_TRUE(log.WaitFor("OPEN handled; visible: true"));
 
   walker.setProcessEnvironment(env);
   walker.start(kPython, {QStringLiteral(RADERU_ACCESSIBILITY_WALK),

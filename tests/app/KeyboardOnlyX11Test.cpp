@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "../support/ProgramCopy.h"
+#include "../support/ProgramRun.h"
 #include "keycodes/KeyCatalogue.h"
 #include "platform/ExeFolder.h"
 #include "skin/IniFile.h"
@@ -57,37 +58,13 @@ class KeyboardOnlyX11Test : public testing::Test, protected test::ProgramCopy {
     }
   }
 
-  QByteArray Run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(program, arguments);
-    if (!process.waitForFinished(kWaitMs) || process.exitCode() != 0) {
-      ADD_FAILURE() << program.toStdString() << " " << arguments.join(' ').toStdString() << ": "
-                    << process.readAllStandardError().toStdString();
-      return {};
-    }
-    return process.readAllStandardOutput();
-  }
-
-  void Key(const char* key) { Run(QStringLiteral("xdotool"), {"key", key}); }
-
-  void ReadLog() { log += QString::fromLocal8Bit(raderu.readAllStandardError()); }
-
-  bool WaitForLog(const QString& text) {
-    return QTest::qWaitFor(
-        [&] {
-          ReadLog();
-          return log.contains(text);
-        },
-        kWaitMs);
-  }
+  void Key(const char* key) { test::RunTool(QStringLiteral("xdotool"), {"key", key}, env); }
 
   std::vector<Focus> FocusLines() {
-    ReadLog();
     std::vector<Focus> lines;
     static const QRegularExpression line(
         "focus: window (\\d+) control (-?\\d+) at (-?\\d+) (-?\\d+) (\\d+) (\\d+)");
-    for (auto it = line.globalMatch(log); it.hasNext();) {
+    for (auto it = line.globalMatch(log.Text()); it.hasNext();) {
       const QRegularExpressionMatch m = it.next();
       lines.push_back({m.captured(1).toInt(), m.captured(2).toInt(),
                        QRect(m.captured(3).toInt(), m.captured(4).toInt(), m.captured(5).toInt(),
@@ -102,7 +79,7 @@ class KeyboardOnlyX11Test : public testing::Test, protected test::ProgramCopy {
     Key(key);
     if (!QTest::qWaitFor([&] { return FocusLines().size() > before; }, kWaitMs)) {
       ADD_FAILURE() << "the focus did not move with " << key << "; the program said:\n"
-                    << log.right(1500).toStdString();
+                    << log.Text().right(1500).toStdString();
       return std::nullopt;
     }
     return FocusLines().back();
@@ -119,10 +96,7 @@ class KeyboardOnlyX11Test : public testing::Test, protected test::ProgramCopy {
     return std::nullopt;
   }
 
-  QByteArray Ctl(const QStringList& arguments) {
-    return Run(QString::fromStdString((ExecutableFolder() / "radeructl").string()),
-               QStringList{"--virtual", QString::fromStdString(image.string())} + arguments);
-  }
+  QByteArray Ctl(const QStringList& arguments) { return test::RunCtl(image, arguments, env); }
 
   QJsonObject KeyMapEntry(KeyId key) {
     const QJsonObject map =
@@ -137,7 +111,7 @@ class KeyboardOnlyX11Test : public testing::Test, protected test::ProgramCopy {
   }
 
   QProcess raderu;
-  QString log;
+  test::ProgramLog log{raderu};
 };
 
 TEST_F(KeyboardOnlyX11Test, RemapsAKeyWithTheKeyboardAlone) {
@@ -147,15 +121,14 @@ TEST_F(KeyboardOnlyX11Test, RemapsAKeyWithTheKeyboardAlone) {
   raderu.setProcessEnvironment(env);
   raderu.start(Executable(), {});
   ASSERT_TRUE(raderu.waitForStarted(kWaitMs));
-  ASSERT_TRUE(WaitForLog("PROF handled"));
-  ASSERT_TRUE(WaitForLog("OPEN handled; visible: true"));
-  const QRegularExpressionMatch at =
-      QRegularExpression("OPEN handled; visible: true at (-?\\d+) (-?\\d+)").match(log);
-  ASSERT_TRUE(at.hasMatch()) << log.toStdString();
+  ASSERT_TRUE(log.WaitFor("PROF handled"));
+  ASSERT_TRUE(log.WaitFor("OPEN handled; visible: true"));
+  const std::optional<QPoint> at = test::OpenedWindowAt(log.Text());
+  ASSERT_TRUE(at) << log.Text().toStdString();
   // Without a window manager the keyboard goes where the pointer is: over the window's title.
-  const QPoint windowAt(at.captured(1).toInt(), at.captured(2).toInt());
-  Run(QStringLiteral("xdotool"),
-      {"mousemove", QString::number(windowAt.x() + 400), QString::number(windowAt.y() + 20)});
+  const QPoint windowAt = *at;
+  test::RunTool(QStringLiteral("xdotool"), {"mousemove", QString::number(windowAt.x() + 400),
+                                            QString::number(windowAt.y() + 20)});
 
   // Tab into the on-screen keyboard, then the arrows towards key A, by where the focus is.
   std::optional<Focus> focus =
@@ -192,7 +165,7 @@ TEST_F(KeyboardOnlyX11Test, RemapsAKeyWithTheKeyboardAlone) {
       TabUntil([](const Focus& f) { return f.window == kMainWindow && f.control == kApplyButton; });
   ASSERT_TRUE(focus);
   Key("Return");
-  ASSERT_TRUE(WaitForLog("Apply ended: written"));
+  ASSERT_TRUE(log.WaitFor("Apply ended: written"));
 
   const QJsonObject a2 = KeyMapEntry(kKeyA);
   EXPECT_EQ(a2.value("type").toInt(), 2);

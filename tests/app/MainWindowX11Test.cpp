@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "../support/ProgramCopy.h"
+#include "../support/ProgramRun.h"
 #include "keycodes/KeyCatalogue.h"
 #include "platform/AppPaths.h"
 #include "platform/ExeFolder.h"
@@ -27,22 +28,8 @@ constexpr int kWaitMs = 20000;
 constexpr KeyId kKeyA = 0x01E;
 constexpr KeyId kKeyB = 0x030;
 
-// Runs a program to its end; its standard output (empty when it failed).
-QByteArray RunTool(const QString& program, const QStringList& arguments,
-                   const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
-  QProcess process;
-  process.setProcessEnvironment(env);
-  process.start(program, arguments);
-  if (!process.waitForFinished(kWaitMs) || process.exitCode() != 0) {
-    ADD_FAILURE() << program.toStdString() << " " << arguments.join(' ').toStdString() << ": "
-                  << process.readAllStandardError().toStdString();
-    return {};
-  }
-  return process.readAllStandardOutput();
-}
-
 QByteArray Xdotool(const QStringList& arguments) {
-  return RunTool(QStringLiteral("xdotool"), arguments);
+  return test::RunTool(QStringLiteral("xdotool"), arguments);
 }
 
 class MainWindowX11Test : public testing::Test, protected test::ProgramCopy {
@@ -60,11 +47,7 @@ class MainWindowX11Test : public testing::Test, protected test::ProgramCopy {
     }
   }
 
-  QByteArray Ctl(const QStringList& arguments) {
-    return RunTool(QString::fromStdString((ExecutableFolder() / "radeructl").string()),
-                   QStringList{"--virtual", QString::fromStdString(image.string())} + arguments,
-                   env);
-  }
+  QByteArray Ctl(const QStringList& arguments) { return test::RunCtl(image, arguments, env); }
 
   // Key A sends B in profiles 0 and 1 of the keyboard, written by radeructl's restore.
   void PrepareKeyboard() {
@@ -78,16 +61,6 @@ class MainWindowX11Test : public testing::Test, protected test::ProgramCopy {
     const std::filesystem::path file = home / "remapped.vkp";
     ASSERT_TRUE(SaveProfileFile(file, store, false));
     Ctl({"restore", QString::fromStdString(file.string())});
-  }
-
-  // Waits until the program's diagnostics contain `text`.
-  bool WaitForLog(const QString& text) {
-    return QTest::qWaitFor(
-        [&] {
-          log += QString::fromLocal8Bit(raderu.readAllStandardError());
-          return log.contains(text);
-        },
-        kWaitMs);
   }
 
   // The centre of a control's layout rectangle on the screen.
@@ -116,7 +89,7 @@ class MainWindowX11Test : public testing::Test, protected test::ProgramCopy {
   }
 
   QProcess raderu;
-  QString log;
+  test::ProgramLog log{raderu};
   QPoint windowAt;
 };
 
@@ -128,12 +101,11 @@ TEST_F(MainWindowX11Test, AProfileButtonAndRestoreDefaultsReachTheKeyboard) {
   raderu.start(Executable(), {});
   ASSERT_TRUE(raderu.waitForStarted(kWaitMs));
   // Without a notification area (Xvfb has none) the window opens at start.
-  ASSERT_TRUE(WaitForLog("PROF handled"));
-  ASSERT_TRUE(WaitForLog("OPEN handled; visible: true"));
-  const QRegularExpressionMatch at =
-      QRegularExpression("OPEN handled; visible: true at (-?\\d+) (-?\\d+)").match(log);
-  ASSERT_TRUE(at.hasMatch()) << log.toStdString();
-  windowAt = QPoint(at.captured(1).toInt(), at.captured(2).toInt());
+  ASSERT_TRUE(log.WaitFor("PROF handled"));
+  ASSERT_TRUE(log.WaitFor("OPEN handled; visible: true"));
+  const std::optional<QPoint> at = test::OpenedWindowAt(log.Text());
+  ASSERT_TRUE(at) << log.Text().toStdString();
+  windowAt = *at;
 
   // Profile 2 (the keyboard's profile 1) becomes the keyboard's active profile.
   Click(CentreOf(u"FUNC_PROFILE2"));
@@ -142,7 +114,7 @@ TEST_F(MainWindowX11Test, AProfileButtonAndRestoreDefaultsReachTheKeyboard) {
   QByteArray windows;
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {
-        windows = RunTool(
+        windows = test::RunTool(
             "xdotool", {"search", "--onlyvisible", "--pid", QString::number(raderu.processId())});
         return windows.trimmed().split('\n').size() >= 2;
       },
@@ -162,7 +134,7 @@ TEST_F(MainWindowX11Test, AProfileButtonAndRestoreDefaultsReachTheKeyboard) {
     Xdotool({"key", "alt+y"});
     break;
   }
-  ASSERT_TRUE(WaitForLog("Apply ended: written"));
+  ASSERT_TRUE(log.WaitFor("Apply ended: written"));
   // Apply again at its rectangle: nothing is modified any more, nothing is written.
   Click(CentreOf(u"CONTROL2_APPLY"));
 
@@ -170,8 +142,7 @@ TEST_F(MainWindowX11Test, AProfileButtonAndRestoreDefaultsReachTheKeyboard) {
   Click(CentreOf(u"CONTROL_CLOSE"));
   ASSERT_TRUE(raderu.waitForFinished(kWaitMs));
   EXPECT_EQ(raderu.exitCode(), 0);
-  log += QString::fromLocal8Bit(raderu.readAllStandardError());
-  EXPECT_TRUE(log.contains("shutdown done"));
+  EXPECT_TRUE(log.Text().contains("shutdown done"));
 
   const QJsonObject status = QJsonDocument::fromJson(Ctl({"--json", "status"})).object();
   EXPECT_EQ(status.value("currentProfile").toInt(), 1);

@@ -7,11 +7,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTest>
 #include <filesystem>
 
 #include "../support/ProgramCopy.h"
+#include "../support/ProgramRun.h"
 #include "platform/ExeFolder.h"
 #include "skin/IniFile.h"
 #include "skin/SkinLayout.h"
@@ -20,19 +20,6 @@ namespace raderu {
 namespace {
 
 constexpr int kWaitMs = 20000;
-
-QByteArray RunTool(const QString& program, const QStringList& arguments,
-                   const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
-  QProcess process;
-  process.setProcessEnvironment(env);
-  process.start(program, arguments);
-  if (!process.waitForFinished(kWaitMs) || process.exitCode() != 0) {
-    ADD_FAILURE() << program.toStdString() << " " << arguments.join(' ').toStdString() << ": "
-                  << process.readAllStandardError().toStdString();
-    return {};
-  }
-  return process.readAllStandardOutput();
-}
 
 class LightingPanelX11Test : public testing::Test, protected test::ProgramCopy {
  protected:
@@ -50,20 +37,7 @@ class LightingPanelX11Test : public testing::Test, protected test::ProgramCopy {
   }
 
   QJsonObject Lighting() {
-    return QJsonDocument::fromJson(
-               RunTool(QString::fromStdString((ExecutableFolder() / "radeructl").string()),
-                       {"--virtual", QString::fromStdString(image.string()), "--json", "lighting"},
-                       env))
-        .object();
-  }
-
-  bool WaitForLog(const QString& text) {
-    return QTest::qWaitFor(
-        [&] {
-          log += QString::fromLocal8Bit(raderu.readAllStandardError());
-          return log.contains(text);
-        },
-        kWaitMs);
+    return QJsonDocument::fromJson(test::RunCtl(image, {"--json", "lighting"}, env)).object();
   }
 
   // A point of a control's layout rectangle on the screen, `dx` pixels from its left edge
@@ -75,12 +49,12 @@ class LightingPanelX11Test : public testing::Test, protected test::ProgramCopy {
   }
 
   void Click(QPoint at) {
-    RunTool("xdotool",
-            {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+    test::RunTool("xdotool",
+                  {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
   }
 
   QProcess raderu;
-  QString log;
+  test::ProgramLog log{raderu};
   QPoint windowAt;
 };
 
@@ -88,12 +62,11 @@ TEST_F(LightingPanelX11Test, ClicksOnTheLightingControlsReachTheKeyboard) {
   raderu.setProcessEnvironment(env);
   raderu.start(Executable(), {});
   ASSERT_TRUE(raderu.waitForStarted(kWaitMs));
-  ASSERT_TRUE(WaitForLog("PROF handled"));
-  ASSERT_TRUE(WaitForLog("OPEN handled; visible: true"));
-  const QRegularExpressionMatch at =
-      QRegularExpression("OPEN handled; visible: true at (-?\\d+) (-?\\d+)").match(log);
-  ASSERT_TRUE(at.hasMatch()) << log.toStdString();
-  windowAt = QPoint(at.captured(1).toInt(), at.captured(2).toInt());
+  ASSERT_TRUE(log.WaitFor("PROF handled"));
+  ASSERT_TRUE(log.WaitFor("OPEN handled; visible: true"));
+  const std::optional<QPoint> at = test::OpenedWindowAt(log.Text());
+  ASSERT_TRUE(at) << log.Text().toStdString();
+  windowAt = *at;
   // Profile 0 of the factory keyboard: effect 1, brightness 4, multicolour on.
 
   Click(PointOf(u"CONTROL_DengStaPic"));
@@ -125,16 +98,15 @@ TEST_F(LightingPanelX11Test, TheLightingViewComesBackAtTheNextStart) {
   };
   for (int run = 1; run <= 2; ++run) {
     SCOPED_TRACE(run);
-    log.clear();
+    log.Clear();
     raderu.setProcessEnvironment(env);
     raderu.start(Executable(), {});
     ASSERT_TRUE(raderu.waitForStarted(kWaitMs));
-    ASSERT_TRUE(WaitForLog("PROF handled"));
-    ASSERT_TRUE(WaitForLog("OPEN handled; visible: true"));
-    const QRegularExpressionMatch at =
-        QRegularExpression("OPEN handled; visible: true at (-?\\d+) (-?\\d+)").match(log);
-    ASSERT_TRUE(at.hasMatch()) << log.toStdString();
-    windowAt = QPoint(at.captured(1).toInt(), at.captured(2).toInt());
+    ASSERT_TRUE(log.WaitFor("PROF handled"));
+    ASSERT_TRUE(log.WaitFor("OPEN handled; visible: true"));
+    const std::optional<QPoint> at = test::OpenedWindowAt(log.Text());
+    ASSERT_TRUE(at) << log.Text().toStdString();
+    windowAt = *at;
     if (run == 1) {
       Click(PointOf(u"CONTROL_DengStaPic"));
       ASSERT_TRUE(QTest::qWaitFor([&] { return viewStored() == u"1"; }, kWaitMs));
