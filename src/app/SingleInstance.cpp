@@ -32,20 +32,16 @@ void SignalRunningInstance(const QString& socketPath, const std::string& exeName
   qCDebug(lcStart) << what << "to process" << pid << (handled ? "handled" : "not delivered");
 }
 
-// Another copy of the program of this user is in the process list; this one does not count.
-bool OtherInstanceRuns(const std::string& exeName) {
-  std::vector<ProcessEntry> list = ReadProcessList();
-  std::erase_if(list, [](const ProcessEntry& e) { return e.pid == CurrentProcessId(); });
-  return FindInstanceProcess(list, exeName, CurrentUserId()) != 0;
+// Another copy of the program of this user in the process list; this one does not count.
+uint32_t OtherInstanceProcess(const std::string& exeName) {
+  return FindOtherInstanceProcess(ReadProcessList(), exeName, CurrentUserId(), CurrentProcessId());
 }
 
 }  // namespace
 
 bool EndRunningInstance(const std::string& exeName) {
-  // The list may name this very process first: then nothing is signalled and the start
-  // goes on.
-  const uint32_t pid = FindInstanceProcess(exeName);
-  if (pid == 0 || pid == CurrentProcessId()) return false;
+  // This very process is not the running instance, wherever the list names it.
+  if (OtherInstanceProcess(exeName) == 0) return false;
   SignalRunningInstance(InstanceSocketPath(QString::fromLatin1(kInstanceMutexName)), exeName, true);
   return true;
 }
@@ -78,7 +74,7 @@ InstanceStep RunSingleInstanceStep(const StartOptions& options, const AppPaths& 
       break;
     case InstanceServer::ListenResult::kHeldElsewhere:
     case InstanceServer::ListenResult::kNoLock:
-      if (OtherInstanceRuns(exeName)) {
+      if (OtherInstanceProcess(exeName) != 0) {
         SignalRunningInstance(socketPath, exeName, false);
         step.endProcess = true;
         return step;

@@ -86,6 +86,12 @@ uint32_t FindInstanceProcess(std::string_view name) {
   return FindInstanceProcess(ReadProcessList(), name, CurrentUserId());
 }
 
+uint32_t FindOtherInstanceProcess(std::vector<ProcessEntry> list, std::string_view name,
+                                  uint32_t uid, uint32_t self) {
+  std::erase_if(list, [self](const ProcessEntry& e) { return e.pid == self; });
+  return FindInstanceProcess(list, name, uid);
+}
+
 bool IsInstanceProcess(const std::vector<ProcessEntry>& list, uint32_t pid, std::string_view name,
                        uint32_t uid) {
   for (const ProcessEntry& entry : list) {

@@ -29,6 +29,12 @@ uint32_t FindInstanceProcess(const std::vector<ProcessEntry>& list, std::string_
 // The same over the current process list, for this process's user.
 uint32_t FindInstanceProcess(std::string_view name);
 
+// The first copy of the program of user uid in the list that is not process `self`. Process
+// numbers are handed out again once they wrap, so a later start may come before the running
+// instance in the list: taking itself for the running instance, "/Kill" would end nothing.
+uint32_t FindOtherInstanceProcess(std::vector<ProcessEntry> list, std::string_view name,
+                                  uint32_t uid, uint32_t self);
+
 // True when process pid is in the list, runs as uid and its executable is named name
 // (ignoring case): a copy of the program of that user.
 bool IsInstanceProcess(const std::vector<ProcessEntry>& list, uint32_t pid, std::string_view name,

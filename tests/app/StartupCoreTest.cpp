@@ -89,6 +89,29 @@ TEST(ReadProcessList, NamesComeFromEachProcessExecutable) {
   EXPECT_TRUE(ReadProcessList(proc / "absent").empty());
 }
 
+// After process numbers wrap, a later start ("/Kill" among them) may come before the running
+// instance in the list; it never takes itself for the running instance.
+TEST(FindOtherInstanceProcess, SkipsTheCallerWhereverTheListNamesIt) {
+  constexpr uint32_t kUser = 1000, kSelf = 120;
+  const ProcessEntry init{1, "systemd", 0};
+  const ProcessEntry self{kSelf, "Raderu", kUser};
+  struct Case {
+    std::vector<ProcessEntry> list;
+    uint32_t expected;
+  };
+  const Case cases[] = {
+      {{init, self, {4711, "Raderu", kUser}}, 4711},  // the caller first
+      {{init, {90, "raderu", kUser}, self}, 90},      // the running one first
+      {{init, self}, 0},                              // nobody else
+      {{init, self, {300, "Raderu", kUser + 1}}, 0},  // another user's copy
+      {{init, self, {301, "Raderu-other", kUser}, {302, "", kUser}}, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FindOtherInstanceProcess(c.list, "Raderu", kUser, kSelf), c.expected)
+        << c.list.size() << " " << c.expected;
+  }
+}
+
 TEST(ReadProcessList, TheRealListHoldsThisProcess) {
   const std::vector<ProcessEntry> list = ReadProcessList();
   const auto self = std::find_if(list.begin(), list.end(),
