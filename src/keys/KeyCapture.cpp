@@ -1,5 +1,7 @@
 #include "keys/KeyCapture.h"
 
+#include <algorithm>
+
 #include "keycodes/KeyLists.h"
 
 namespace raderu {
@@ -47,9 +49,15 @@ CaptureVerdict DecideCapture(const CaptureInput& input) {
 
 ScreenPoint PlaceNextToKey(const ScreenRect& key, int w, int h, const ScreenRect& screen,
                            bool centred) {
+  // Pulled back inside the screen: from the far side, then from the near side, which wins
+  // when the dialog is larger than the screen (at scale 2 on a small screen).
+  const auto inside = [&](int x, int y) {
+    return ScreenPoint{std::max(screen.left, std::min(x, screen.right - w)),
+                       std::max(screen.top, std::min(y, screen.bottom - h))};
+  };
   if (centred) {
-    return {screen.left + (screen.right - screen.left - w) / 2,
-            screen.top + (screen.bottom - screen.top - h) / 2};
+    return inside(screen.left + (screen.right - screen.left - w) / 2,
+                  screen.top + (screen.bottom - screen.top - h) / 2);
   }
   const bool right = screen.right - key.right >= w;
   const bool below = screen.bottom - key.bottom >= h;
@@ -59,7 +67,7 @@ ScreenPoint PlaceNextToKey(const ScreenRect& key, int w, int h, const ScreenRect
   if (right && above) return {key.right, key.top - h};
   if (left && below) return {key.left - w, key.bottom};
   if (left && above) return {key.left - w, key.top - h};
-  return {key.right, key.bottom};
+  return inside(key.right, key.bottom);
 }
 
 }  // namespace raderu

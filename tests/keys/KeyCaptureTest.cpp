@@ -57,6 +57,12 @@ TEST(KeyCapture, PlacementNearEachCornerOfTheScreen) {
   for (const auto& c : cases)
     EXPECT_EQ(PlaceNextToKey(c.key, w, h, screen, false), c.at) << c.where;
   EXPECT_EQ(PlaceNextToKey({1500, 900, 1540, 940}, w, h, screen, true), (ScreenPoint{500, 270}));
+  // A dialog larger than the room beside the key (scale 2): pulled inside the screen, its top
+  // left corner first when it is larger than the screen itself.
+  EXPECT_EQ(PlaceNextToKey({700, 400, 740, 440}, 1400, 900, screen, false),
+            (ScreenPoint{200, 100}));
+  EXPECT_EQ(PlaceNextToKey({700, 400, 740, 440}, 1400, 1120, screen, false), (ScreenPoint{200, 0}));
+  EXPECT_EQ(PlaceNextToKey({700, 400, 740, 440}, 1800, 1120, screen, true), (ScreenPoint{0, 0}));
   // A screen area that does not start at 0 (a panel on the left or top).
   EXPECT_EQ(PlaceNextToKey({100, 100, 140, 140}, w, h, {60, 30, 1600, 1000}, true),
             (ScreenPoint{530, 285}));
