@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 
-#include "app/X11FocusWatch.h"
+#include "app/FocusWatch.h"
 #include "platform/FileStamp.h"
 #include "platform/qt/AutoSwitchStore.h"
 #include "platform/qt/QtPath.h"
@@ -25,7 +25,7 @@ AutoSwitchLink::AutoSwitchLink(AutoSwitchWindowCalls window, QObject* parent)
     : QObject(parent),
       window_(std::move(window)),
       switcher_(static_cast<SettleTimer&>(*this), static_cast<AutoSwitchKeyboard&>(*this)),
-      focus_(std::make_unique<X11FocusWatch>()) {
+      focus_(MakeFocusWatch()) {
   settle_.setSingleShot(true);
   connect(&settle_, &QTimer::timeout, this, [this] {
     qCInfo(lcAutoSwitch) << "settled after"
@@ -36,7 +36,7 @@ AutoSwitchLink::AutoSwitchLink(AutoSwitchWindowCalls window, QObject* parent)
     switcher_.Settled();
     qCInfo(lcAutoSwitch) << "decided";
   });
-  connect(focus_.get(), &X11FocusWatch::FocusChanged, this, &AutoSwitchLink::FocusChanged);
+  connect(focus_.get(), &FocusWatch::FocusChanged, this, &AutoSwitchLink::FocusChanged);
   connect(&settingsWatch_, &QFileSystemWatcher::fileChanged, this, &AutoSwitchLink::ReloadSettings);
   connect(&settingsWatch_, &QFileSystemWatcher::directoryChanged, this,
           &AutoSwitchLink::ReloadSettings);
@@ -46,6 +46,10 @@ AutoSwitchLink::~AutoSwitchLink() = default;
 
 bool AutoSwitchLink::Available() const {
   return focus_->Available();
+}
+
+std::vector<std::string> AutoSwitchLink::OpenApplications() const {
+  return focus_->OpenApplications();
 }
 
 void AutoSwitchLink::Start() {

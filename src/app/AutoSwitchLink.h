@@ -16,7 +16,7 @@
 
 namespace raderu {
 
-class X11FocusWatch;
+class FocusWatch;
 
 // What the window answers for the switcher (on the window's thread).
 struct AutoSwitchWindowCalls {
@@ -35,6 +35,8 @@ class AutoSwitchLink : public QObject, private SettleTimer, private AutoSwitchKe
 
   // This desktop tells which application is in front (X11 with an EWMH window manager).
   bool Available() const;
+  // The applications with windows open now, for choosing one in the dialog.
+  std::vector<std::string> OpenApplications() const;
   // Reads the rules and starts watching the focus and the settings.
   void Start();
   // The editors' unapplied changes ended (applied or cancelled).
@@ -58,7 +60,7 @@ class AutoSwitchLink : public QObject, private SettleTimer, private AutoSwitchKe
   AutoSwitchWindowCalls window_;
   AutoSwitcher switcher_;
   QTimer settle_;
-  std::unique_ptr<X11FocusWatch> focus_;
+  std::unique_ptr<FocusWatch> focus_;
   QFileSystemWatcher settingsWatch_;
   std::chrono::steady_clock::time_point focusTime_{};
   bool settingsRead_ = false;

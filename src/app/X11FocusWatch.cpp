@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QWindow>
+#include <algorithm>
 #include <memory>
 
 namespace raderu {
@@ -69,6 +70,7 @@ X11FocusWatch::X11FocusWatch() {
   root_ = screen->root;
   activeAtom_ = InternAtom(connection, "_NET_ACTIVE_WINDOW", false);
   pidAtom_ = InternAtom(connection, "_NET_WM_PID", false);
+  clientsAtom_ = InternAtom(connection, "_NET_CLIENT_LIST", false);
 }
 
 X11FocusWatch::~X11FocusWatch() {
@@ -114,6 +116,28 @@ void X11FocusWatch::ReadActiveWindow() {
   app.ownWindow = OwnWindow(window);
   app.ids = ClassNames(connection, window);
   emit FocusChanged(app);
+}
+
+std::vector<std::string> X11FocusWatch::OpenApplications() const {
+  std::vector<std::string> names;
+  xcb_connection_t* connection = X11Connection();
+  if (connection == nullptr || clientsAtom_ == 0) return names;
+  const PropertyReply reply = GetProperty(connection, root_, clientsAtom_, XCB_ATOM_WINDOW, 4096);
+  if (!reply || reply->format != 32) return names;
+  const auto* windows = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+  const int count = xcb_get_property_value_length(reply.get()) / 4;
+  for (int i = 0; i < count; ++i) {
+    if (OwnWindow(windows[i])) continue;
+    const std::vector<std::string> ids = ClassNames(connection, windows[i]);
+    if (ids.empty()) continue;
+    const std::string& name = ids.back();  // the class name, as people know the program
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  }
+  return names;
+}
+
+std::unique_ptr<FocusWatch> MakeFocusWatch() {
+  return std::make_unique<X11FocusWatch>();
 }
 
 // One of this program's windows: a top-level window of its own, or any window of its process

@@ -4,29 +4,24 @@
 // PropertyNotify on Qt's own connection, and the new window's WM_CLASS names its application.
 // Nothing is polled: with the focus still, nothing runs here.
 #include <QAbstractNativeEventFilter>
-#include <QObject>
 #include <cstdint>
 
-#include "platform/AutoSwitcher.h"
+#include "app/FocusWatch.h"
 
 namespace raderu {
 
-class X11FocusWatch : public QObject, public QAbstractNativeEventFilter {
-  Q_OBJECT
-
+class X11FocusWatch : public FocusWatch, public QAbstractNativeEventFilter {
  public:
   X11FocusWatch();
   ~X11FocusWatch() override;
 
   // On X11 with a window manager that keeps _NET_ACTIVE_WINDOW (every EWMH one).
-  bool Available() const { return activeAtom_ != 0; }
-  // From now on FocusChanged is emitted at every change of the active window.
-  void Watch();
+  bool Available() const override { return activeAtom_ != 0; }
+  void Watch() override;
+  // From _NET_CLIENT_LIST: the class name of each managed window.
+  std::vector<std::string> OpenApplications() const override;
 
   bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
-
- signals:
-  void FocusChanged(raderu::FocusedApp app);
 
  private:
   void ReadActiveWindow();
@@ -34,9 +29,10 @@ class X11FocusWatch : public QObject, public QAbstractNativeEventFilter {
 
   bool watching_ = false;
   uint32_t root_ = 0;
-  uint32_t activeAtom_ = 0;  // _NET_ACTIVE_WINDOW, 0 off X11
-  uint32_t pidAtom_ = 0;     // _NET_WM_PID
-  uint32_t active_ = 0;      // the active window last seen
+  uint32_t activeAtom_ = 0;   // _NET_ACTIVE_WINDOW, 0 off X11
+  uint32_t pidAtom_ = 0;      // _NET_WM_PID
+  uint32_t clientsAtom_ = 0;  // _NET_CLIENT_LIST
+  uint32_t active_ = 0;       // the active window last seen
 };
 
 }  // namespace raderu
