@@ -115,7 +115,12 @@ TEST(SharedImage, TemporariesOfKilledSavesAreRemovedByTheNextSave) {
   EXPECT_TRUE(std::filesystem::exists(dir / other)) << "another image's";
 }
 
-TEST(SharedImage, ChangesOfManyProcessesAtOnceAreAllKept) {
+// Each process alone, or each in a group of writes (whose changes after the first are
+// written in place): no update is lost either way.
+class SharedImageProcesses : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SharedImageProcesses, ChangesOfManyProcessesAtOnceAreAllKept) {
+  const bool grouped = GetParam();
   raderu::test::TempDir dir;
   const auto path = dir / "kb.img";
   constexpr int kProcesses = 6, kChanges = 40;
@@ -131,7 +136,7 @@ TEST(SharedImage, ChangesOfManyProcessesAtOnceAreAllKept) {
     children.push_back(Spawn([&] {
       ImageLoad load;
       auto image = SharedImage::Open(path, load);
-      if (!image) return false;
+      if (!image || (grouped && !image->BeginGroup())) return false;
       for (int i = 0; i < kChanges; ++i) {
         // A read-modify-write: a lost update shows in the final count.
         const bool saved = image->Change([](KeyboardImage& k) {
@@ -145,7 +150,7 @@ TEST(SharedImage, ChangesOfManyProcessesAtOnceAreAllKept) {
         KeyboardImage onDisk;
         if (LoadImageFile(path, onDisk) != ImageLoad::kLoaded) return false;
       }
-      return true;
+      return !grouped || image->EndGroup();
     }));
   }
   for (pid_t child : children) EXPECT_TRUE(ExitedCleanly(child));
@@ -158,6 +163,8 @@ TEST(SharedImage, ChangesOfManyProcessesAtOnceAreAllKept) {
     EXPECT_TRUE(name == "kb.img" || name == "kb.img.lock") << name << " left behind";
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(AloneAndGrouped, SharedImageProcesses, ::testing::Bool());
 
 TEST(SharedImage, WritesOfManyKeyboardsOnOneImageAreAllKept) {
   raderu::test::TempDir dir;
@@ -317,6 +324,88 @@ TEST(SharedImage, AGroupOfWritesIsFlushedOnceAtItsEnd) {
   ASSERT_TRUE(image->Change(count(24)));
   image.reset();
   EXPECT_EQ(gFsyncCalls.load(), before + 5);
+}
+
+// Inside a group, every answered change is in the image file at once (written in place
+// after the group's first save), the file stays a whole image that other processes read,
+// and a process killed in the middle of its group leaves every change it had answered.
+TEST(SharedImage, AGroupCutShortByAKillLeavesEveryAnsweredChange) {
+  raderu::test::TempDir dir;
+  const auto path = dir / "kb.img";
+  int answered[2];
+  ASSERT_EQ(::pipe(answered), 0);
+  constexpr int kChanges = 30;
+  const pid_t child = Spawn([&] {
+    ImageLoad load;
+    auto image = SharedImage::Open(path, load);
+    if (!image || !image->BeginGroup()) return false;
+    for (int i = 0; i < kChanges; ++i) {
+      // Bytes far apart in different areas: one change writes a range across them.
+      const bool saved = image->Change([i](KeyboardImage& k) {
+        k.macros[static_cast<size_t>(i * 97)] = static_cast<uint8_t>(i + 1);
+        k.keyMaps[static_cast<size_t>(i)] = static_cast<uint8_t>(0x80 + i);
+        return true;
+      });
+      if (!saved) return false;
+      const char done = 1;
+      (void)!::write(answered[1], &done, 1);
+    }
+    ::pause();  // killed here, its group never ended
+    return true;
+  });
+  for (int i = 0; i < kChanges; ++i) {
+    char done = 0;
+    ASSERT_EQ(::read(answered[0], &done, 1), 1);
+    KeyboardImage onDisk;
+    ASSERT_EQ(LoadImageFile(path, onDisk), ImageLoad::kLoaded) << "after change " << i;
+    EXPECT_EQ(onDisk.macros[static_cast<size_t>(i * 97)], i + 1);
+    EXPECT_EQ(onDisk.keyMaps[static_cast<size_t>(i)], 0x80 + i);
+  }
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::close(answered[0]);
+  ::close(answered[1]);
+
+  ImageLoad load;
+  auto image = SharedImage::Open(path, load);
+  ASSERT_TRUE(image);
+  image->Read([&](const KeyboardImage& k) {
+    for (int i = 0; i < kChanges; ++i) {
+      EXPECT_EQ(k.macros[static_cast<size_t>(i * 97)], i + 1) << i;
+      EXPECT_EQ(k.keyMaps[static_cast<size_t>(i)], 0x80 + i) << i;
+    }
+  });
+}
+
+// Two keyboards on one image, each in its own group, taking turns: each sees the other's
+// changes, and neither's in-place writes undo the other's.
+TEST(SharedImage, TwoGroupsTakingTurnsKeepEachOthersChanges) {
+  raderu::test::TempDir dir;
+  const auto path = dir / "kb.img";
+  ImageLoad load;
+  auto first = SharedImage::Open(path, load);
+  auto second = SharedImage::Open(path, load);
+  ASSERT_TRUE(first && second);
+  ASSERT_TRUE(first->BeginGroup());
+  ASSERT_TRUE(second->BeginGroup());
+  for (int i = 0; i < 10; ++i) {
+    SharedImage& writer = i % 2 == 0 ? *first : *second;
+    ASSERT_TRUE(writer.Change([i](KeyboardImage& k) {
+      k.settings[static_cast<size_t>(i)] = static_cast<uint8_t>(i + 1);
+      return true;
+    }));
+  }
+  ASSERT_TRUE(first->EndGroup());
+  ASSERT_TRUE(second->EndGroup());
+  for (SharedImage* reader : {first.get(), second.get()}) {
+    reader->Read([](const KeyboardImage& k) {
+      for (int i = 0; i < 10; ++i) EXPECT_EQ(k.settings[static_cast<size_t>(i)], i + 1) << i;
+    });
+  }
+  KeyboardImage onDisk;
+  ASSERT_EQ(LoadImageFile(path, onDisk), ImageLoad::kLoaded);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(onDisk.settings[static_cast<size_t>(i)], i + 1) << i;
 }
 
 }  // namespace

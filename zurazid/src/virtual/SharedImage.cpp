@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <string>
@@ -92,8 +93,15 @@ SharedImage::~SharedImage() {
   {
     std::lock_guard inProcess(mutex_);
     FlushPending();
+    CloseGroupFile();
   }
   ::close(lockFd_);
+}
+
+void SharedImage::CloseGroupFile() {
+  if (groupFd_ >= 0) ::close(groupFd_);
+  groupFd_ = -1;
+  onDisk_.clear();
 }
 
 uint64_t SharedImage::ReadGeneration() const {
@@ -138,7 +146,8 @@ ImageLoad SharedImage::Refresh() {
 }
 
 bool SharedImage::Save() {
-  const std::vector<uint8_t> bytes = SerializeImage(image_);
+  CloseGroupFile();
+  std::vector<uint8_t> bytes = SerializeImage(image_);
   // A link to the image stays a link: the file it names is replaced. A name taken by
   // anything but a regular file is never replaced.
   const common::WriteTarget target = common::ResolveWriteTarget(path_);
@@ -157,7 +166,13 @@ bool SharedImage::Save() {
   if (fd < 0) return false;
   // In a group the flush waits for its end (EndGroup).
   bool ok = WriteAll(fd, bytes.data(), bytes.size()) && (inGroup_ || ::fsync(fd) == 0);
-  ok = ::close(fd) == 0 && ok;
+  // The group's later changes are written into this file: it stays open (for writing, as
+  // created: no path is opened again).
+  if (inGroup_ && ok) {
+    groupFd_ = fd;
+  } else {
+    ok = ::close(fd) == 0 && ok;
+  }
   // Checked again right before the rename: a pipe or device put there meanwhile stays.
   if (ok) {
     const common::WriteTarget still = common::ResolveWriteTarget(path_);
@@ -165,10 +180,12 @@ bool SharedImage::Save() {
   }
   ok = ok && ::rename(temporary.c_str(), file.c_str()) == 0;
   if (!ok) {
+    CloseGroupFile();
     ::unlink(temporary.c_str());
     known_.size = -3;  // what is in memory was not saved: the next access reads the file
     return false;
   }
+  if (groupFd_ >= 0) onDisk_ = std::move(bytes);
   // The folder is not synced: the rename is in the kernel before the answer, which a killed
   // process cannot undo, and a sync of the folder would double the cost of every change.
   WriteGeneration(ReadGeneration() + 1);
@@ -198,12 +215,57 @@ bool SharedImage::Change(const std::function<bool(KeyboardImage&)>& change) {
   FileLock lock(lockFd_, LOCK_EX);
   Refresh();
   if (!change(image_)) return true;
+  if (groupFd_ >= 0 && WriteChangedBytes()) return true;
   return Save();
 }
 
+bool SharedImage::WriteChangedBytes() {
+  // Still the file this group saved, unchanged by anyone else since (Refresh found no
+  // change): otherwise it is saved anew.
+  struct stat st {};
+  if (!(CurrentStamp() == known_) || ::fstat(groupFd_, &st) != 0 || st.st_dev != known_.device ||
+      st.st_ino != known_.inode) {
+    return false;
+  }
+  const std::vector<uint8_t> bytes = SerializeImage(image_);
+  if (bytes.size() != onDisk_.size()) return false;
+  size_t first = 0;
+  while (first < bytes.size() && bytes[first] == onDisk_[first]) ++first;
+  if (first == bytes.size()) return true;
+  size_t end = bytes.size();
+  while (end > first && bytes[end - 1] == onDisk_[end - 1]) --end;
+  size_t done = first;
+  while (done < end) {
+    const ssize_t n = ::pwrite(groupFd_, bytes.data() + done, end - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      // Part of the change may be in the file: it is saved whole instead.
+      CloseGroupFile();
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  std::copy(bytes.begin() + static_cast<ptrdiff_t>(first),
+            bytes.begin() + static_cast<ptrdiff_t>(end),
+            onDisk_.begin() + static_cast<ptrdiff_t>(first));
+  // Other processes see the change by the counter and the file's times.
+  WriteGeneration(ReadGeneration() + 1);
+  known_ = CurrentStamp();
+  unflushed_ = true;
+  return true;
+}
+
 bool SharedImage::FlushPending() {
-  if (!unflushed_) return true;
+  if (!unflushed_) {
+    CloseGroupFile();
+    return true;
+  }
   unflushed_ = false;
+  if (groupFd_ >= 0) {
+    const bool ok = ::fsync(groupFd_) == 0;
+    CloseGroupFile();
+    return ok;
+  }
   const common::WriteTarget target = common::ResolveWriteTarget(path_);
   if (target.kind != common::TargetKind::kRegular) return false;
   const int fd = ::open(target.file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);

@@ -8,9 +8,13 @@
 //  - a change is written before the access returns: a new, exclusively created temporary
 //    file beside the image, fsync, rename over the image. The image on disk is therefore
 //    always whole, and an answered change survives the process;
-//  - inside a group of writes (command 1 ... command 2) the changes are written and renamed
-//    the same way but flushed to the disk once, when the group ends: an Apply of hundreds of
-//    reports costs one fsync, and the group is on disk before its command 2 is answered.
+//  - inside a group of writes (command 1 ... command 2) the first change is saved the same
+//    way; the group's later changes write only the bytes they changed, in place, into that
+//    file (which no other process can be writing: the exclusive lock is held for each
+//    change, and the image's size and header never change, so it always stays a whole
+//    image). The group is flushed to the disk once, when it ends: an Apply of hundreds of
+//    reports costs one fsync and no more renames, and the group is on disk before its
+//    command 2 is answered.
 // An image name that is a pipe, device, folder or other non-regular file is refused.
 #include <sys/types.h>
 
@@ -19,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "virtual/ImageFile.h"
 #include "virtual/KeyboardImage.h"
@@ -65,8 +70,12 @@ class SharedImage {
   // file is a keyboard reset to factory contents.
   ImageLoad Refresh();
   bool Save();
+  // In a group, after its first save: writes the bytes that differ from the file into the
+  // file the group saved. False when that file is no longer the image (then Save).
+  bool WriteChangedBytes();
   // With the in-process mutex held: fsync of the image file when changes wait for it.
   bool FlushPending();
+  void CloseGroupFile();
 
   const std::filesystem::path path_;
   const int lockFd_;
@@ -74,7 +83,9 @@ class SharedImage {
   KeyboardImage image_;
   Stamp known_;
   bool inGroup_ = false;
-  bool unflushed_ = false;  // a change of the open group is not on disk yet
+  bool unflushed_ = false;       // a change of the open group is not on disk yet
+  int groupFd_ = -1;             // the file the open group saved, open for its in-place writes
+  std::vector<uint8_t> onDisk_;  // what that file holds
 };
 
 }  // namespace zurazid::vkb
