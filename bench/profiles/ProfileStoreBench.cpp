@@ -6,17 +6,23 @@
 // packets x 1 ms is what the keyboard itself takes, beside the program's own time.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 
 #include "../../tests/support/TempDir.h"
 #include "device/DeviceLink.h"
+#include "device/ReportTrace.h"
 #include "macros/MacroArea.h"
 #include "platform/ExeFolder.h"
 #include "profiles/KeyMap.h"
 #include "profiles/KeyboardWrite.h"
 #include "profiles/ProfileFile.h"
 #include "profiles/StoreContext.h"
+#include "profiles/StoreOperations.h"
+#include "profiles/UserFolder.h"
 
 namespace raderu {
 namespace {
@@ -27,8 +33,8 @@ class QuietWindow : public StoreUi, public UserPrompts, public MainWindowLink {
   bool IsKeyDialogOpen() override { return false; }
   bool ProfileManagerHasChanges() override { return false; }
   void SelectProfileManagerRow(int) override {}
-  bool IsModified() override { return false; }
-  void SetModified(bool) override {}
+  bool IsModified() override { return modified; }
+  void SetModified(bool value) override { modified = value; }
   void RunApply() override {}
   void RebuildProfileMenu() override {}
   void HideMainWindow() override {}
@@ -39,6 +45,34 @@ class QuietWindow : public StoreUi, public UserPrompts, public MainWindowLink {
   }
   intptr_t Send(uint32_t, uint32_t, intptr_t) override { return 0; }
   void Post(uint32_t, uint32_t, intptr_t) override {}
+
+  bool modified = false;
+};
+
+double Seconds(clockid_t clock) {
+  timespec t{};
+  ::clock_gettime(clock, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The processor time of the thread that writes, and the wall time, when its first report
+// leaves for the keyboard.
+class FirstReportTap : public ReportTap {
+ public:
+  FirstReportTap() { AttachReportTap(*this); }
+  ~FirstReportTap() override { DetachReportTap(*this); }
+  void Arm() { seen_ = false; }
+  void OnReport(TraceDirection direction, TraceUnit unit, std::span<const uint8_t>,
+                std::string_view) override {
+    if (direction != TraceDirection::kWritten || unit != TraceUnit::kControl || seen_) return;
+    seen_ = true;
+    threadCpu = Seconds(CLOCK_THREAD_CPUTIME_ID);
+    wall = Seconds(CLOCK_MONOTONIC);
+  }
+  double threadCpu = 0, wall = 0;
+
+ private:
+  std::atomic<bool> seen_{true};
 };
 
 MacroRecord MacroOf(uint16_t id, int events, std::u16string_view name) {
@@ -122,6 +156,7 @@ class VirtualKeyboardApply {
  public:
   VirtualKeyboardApply() {
     ::setenv("ZURAZID_VIRTUAL", (folder_ / "keyboard.img").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (folder_ / "data").c_str(), 1);
     ready_ = link_.Load(ExecutableFolder() / "libZurazid.so") == LinkLoadResult::kReady;
     if (!ready_) return;
     link_.OpenUnits();
@@ -137,14 +172,22 @@ class VirtualKeyboardApply {
     CreateEmptyProfile(store_);
     store_.Macros() = ListFillingTheLargestSpace();
     store_.Block(0)[30] = {4, 1, 100, 0, 0};  // A plays the last macro
+    // The working file the window keeps: Apply replaces it before writing the keyboard.
+    ready_ = EnsureUserFolder() && SaveProfileFile(WorkingFilePath(), store_, false);
   }
   ~VirtualKeyboardApply() {
     link_.EndLibrary();
     link_.WaitForNotificationThreads();
     ::unsetenv("ZURAZID_VIRTUAL");
+    ::unsetenv("XDG_DATA_HOME");
   }
   bool Ready() const { return ready_; }
   int Apply() { return WriteToKeyboard(context_, false); }
+  // Apply as the window runs it: the working file saved, then the keyboard written.
+  int ApplyChanges() {
+    window_.modified = true;
+    return raderu::ApplyChanges(context_);
+  }
   // The keyboard's macro area and key maps cleared, so that every report of the next Apply
   // changes the keyboard (and its image must be saved).
   void ClearWrittenAreas() {
@@ -214,6 +257,44 @@ void BM_ApplyChangingEveryReport(benchmark::State& state) {
   state.counters["packets"] = keyboard.TakePackets();
 }
 BENCHMARK(BM_ApplyChangingEveryReport)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Apply as the window's worker runs it (the working file saved with its fsync, then the
+// keyboard written), 100 macros of 80 events: the writing thread's processor time up to the
+// first report and in all, against the keyboard's own time (one report per millisecond), and
+// how long the wait for the disk took before the first report.
+void BM_ApplyChanges(benchmark::State& state) {
+  VirtualKeyboardApply keyboard;
+  if (!keyboard.Ready()) {
+    state.SkipWithError("libZurazid.so not found beside the benchmark");
+    return;
+  }
+  FirstReportTap tap;
+  double firstCpu = 0, firstWall = 0, totalCpu = 0;
+  int64_t runs = 0;
+  for (auto _ : state) {
+    keyboard.TakePackets();
+    tap.Arm();
+    const double cpu0 = Seconds(CLOCK_THREAD_CPUTIME_ID);
+    const double wall0 = Seconds(CLOCK_MONOTONIC);
+    if (keyboard.ApplyChanges() != 1) {
+      state.SkipWithError("the apply failed");
+      break;
+    }
+    totalCpu += Seconds(CLOCK_THREAD_CPUTIME_ID) - cpu0;
+    firstCpu += tap.threadCpu - cpu0;
+    firstWall += tap.wall - wall0;
+    ++runs;
+  }
+  if (runs == 0) return;
+  const int packets = keyboard.TakePackets();
+  const double n = static_cast<double>(runs);
+  state.counters["packets"] = packets;
+  state.counters["own_cpu_ms"] = 1000 * totalCpu / n;
+  state.counters["own_share_of_usb_pct"] = 100 * (1000 * totalCpu / n) / packets;
+  state.counters["first_report_cpu_ms"] = 1000 * firstCpu / n;
+  state.counters["first_report_disk_wait_ms"] = 1000 * (firstWall - firstCpu) / n;
+}
+BENCHMARK(BM_ApplyChanges)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The program's side of an apply alone: snapshot, macro area and key map, nothing sent.
 void BM_PrepareApply(benchmark::State& state) {
