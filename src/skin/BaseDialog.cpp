@@ -12,7 +12,7 @@
 namespace raderu {
 namespace {
 
-// With an empty mask QWidget shows the whole window; a region outside it shows nothing.
+// With an empty mask the window system shows the whole window; a region outside it shows nothing.
 const QRegion kNothingVisible(-1, -1, 1, 1);
 
 std::filesystem::path ScreenPicture(const CIniFile& skin, const std::filesystem::path& folder,
@@ -49,7 +49,7 @@ SkinStatus CBaseDialog::SkinWindow() {
   maskPicture_ = mask;
   resize(background.deviceIndependentSize().toSize());
   region_ = RegionFromMask(mask);
-  setMask(region_.isEmpty() ? kNothingVisible : region_);
+  ApplyWindowShape();
   update();
   return SkinStatus::kOk;
 }
@@ -77,6 +77,18 @@ void CBaseDialog::accept() {
 void CBaseDialog::FreeSkinPictures() {
   background_ = QPixmap();
   maskPicture_ = QImage();
+}
+
+void CBaseDialog::ApplyWindowShape() {
+  if (QWindow* window = windowHandle()) {
+    window->setMask(region_.isEmpty() ? kNothingVisible : region_);
+  }
+}
+
+// Before the window is mapped: it never shows uncut.
+void CBaseDialog::showEvent(QShowEvent* event) {
+  ApplyWindowShape();
+  QDialog::showEvent(event);
 }
 
 void CBaseDialog::paintEvent(QPaintEvent* event) {

@@ -59,11 +59,18 @@ class CBaseDialog : public QDialog {
   void FreeSkinPictures();
 
   void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  // The window system cuts the window to its region. The region is given to the native
+  // window only, not to the widget: Qt would intersect every child's repaint with a widget
+  // mask, which was a fifth of the effect preview's cost, and outside the region nothing is
+  // shown anyway.
+  void ApplyWindowShape();
+
   int resourceId_;
   CIniFile skinFile_;
   std::filesystem::path skinFolder_;

@@ -4,6 +4,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 #include <cstdlib>
 
 #include "SkinFixture.h"
@@ -55,17 +56,21 @@ TEST_F(BaseDialogTest, SkinsTheWindowFromBackgroundAndMask) {
   EXPECT_EQ(dialog.size(), QSize(10, 6));
   EXPECT_EQ(dialog.pos(), QPoint(40, 30));
   EXPECT_TRUE(dialog.windowFlags() & Qt::FramelessWindowHint);
-  const QRegion mask = dialog.mask();
+  // The window system cuts the window: its native window has the shape when it is shown.
+  dialog.show();
+  ASSERT_NE(dialog.windowHandle(), nullptr);
+  const QRegion mask = dialog.windowHandle()->mask();
   EXPECT_FALSE(mask.contains(QPoint(0, 0)));
   EXPECT_FALSE(mask.contains(QPoint(9, 5)));
   EXPECT_TRUE(mask.contains(QPoint(1, 0)));
   EXPECT_TRUE(mask.contains(QPoint(0, 1)));
   EXPECT_EQ(mask, dialog.WindowRegion());
+  // The widget itself has no mask: Qt would clip every child's repaint to it.
+  EXPECT_TRUE(dialog.mask().isEmpty());
 
   const QImage painted = test::Render(dialog);
   EXPECT_EQ(painted.pixelColor(4, 3), kBackground);
   EXPECT_EQ(painted.pixelColor(8, 5), QColor(Qt::yellow));
-  EXPECT_EQ(painted.pixelColor(9, 5), QColor(Qt::magenta));  // cut out by the mask
 }
 
 TEST_F(BaseDialogTest, PicturesAreFoundByContentWhateverTheirNames) {
@@ -100,9 +105,11 @@ TEST_F(BaseDialogTest, AllWhiteMaskLeavesNothingVisible) {
   CBaseDialog dialog(102, nullptr, dir / "Main.ini", dir.path());
   ASSERT_EQ(dialog.SkinWindow(), SkinStatus::kOk);
   EXPECT_TRUE(dialog.WindowRegion().isEmpty());
-  // QWidget treats an empty mask as "no mask"; the window must show nothing instead.
-  EXPECT_FALSE(dialog.mask().isEmpty());
-  EXPECT_TRUE(dialog.mask().intersected(dialog.rect()).isEmpty());
+  // An empty shape means "no shape" to the window system; the window must show nothing.
+  dialog.show();
+  ASSERT_NE(dialog.windowHandle(), nullptr);
+  EXPECT_FALSE(dialog.windowHandle()->mask().isEmpty());
+  EXPECT_TRUE(dialog.windowHandle()->mask().intersected(dialog.rect()).isEmpty());
 }
 
 TEST_F(BaseDialogTest, DraggingTheBackgroundOrALabelMovesTheWindowButAButtonDoesNot) {
