@@ -44,6 +44,7 @@ AppPaths FormAppPaths(const std::filesystem::path& executable) {
   p.colourTemplatePrefix = p.exeFolder / "Skins" / "UserDengColor_";
   p.profileSkinFile = p.exeFolder / "Skins" / "Profile.ini";
   p.updateSkinFile = p.exeFolder / "Skins" / "UpdateDlg.ini";
+  p.autoSwitchSkinFile = p.exeFolder / "Skins" / "AutoSwitch.ini";
   p.packageFolder = p.exeFolder / "Package";
   p.compositeSkinFile = p.exeFolder / "Skins" / "Composite.ini";
   p.companionPath = p.exeFolder / kCompanionName;

@@ -14,6 +14,7 @@ struct AppPaths {
   std::filesystem::path colourTemplatePrefix;  // exeFolder/Skins/UserDengColor_ (+ "3.userd")
   std::filesystem::path profileSkinFile;       // exeFolder/Skins/Profile.ini
   std::filesystem::path updateSkinFile;        // exeFolder/Skins/UpdateDlg.ini
+  std::filesystem::path autoSwitchSkinFile;    // exeFolder/Skins/AutoSwitch.ini
   std::filesystem::path packageFolder;         // exeFolder/Package
   std::filesystem::path compositeSkinFile;     // exeFolder/Skins/Composite.ini
   std::filesystem::path companionPath;         // exeFolder/Vizirud

@@ -178,8 +178,21 @@ ExpectedWindow UpdateWindow() {
   return w;
 }
 
+ExpectedWindow AutoSwitchWindow() {
+  ExpectedWindow w;
+  w.ini = "AutoSwitch.ini";
+  w.keys = {"AUTO_TITLE",     "AUTO_STATUS",   "AUTO_ENABLED",        "AUTO_LIST",
+            "AUTO_APP_LABEL", "AUTO_APP",      "AUTO_PROFILE_LABEL",  "AUTO_PROFILE",
+            "FUNC_ADD",       "FUNC_DELETE",   "AUTO_FALLBACK_LABEL", "AUTO_FALLBACK",
+            "CONTROL_OK",     "CONTROL_CANCEL"};
+  w.required = w.keys;
+  w.buttons = {"FUNC_ADD", "FUNC_DELETE", "CONTROL_OK", "CONTROL_CANCEL"};
+  w.pictures = {"autoswitch_normal.jpg", "autoswitch_over.jpg", "autoswitch_down.jpg"};
+  return w;
+}
+
 std::vector<ExpectedWindow> AllWindows() {
-  return {MainWindow(), KeySettingWindow(), ProfileWindow(), UpdateWindow()};
+  return {MainWindow(), KeySettingWindow(), ProfileWindow(), UpdateWindow(), AutoSwitchWindow()};
 }
 
 QStringList LightingControlsShown(int effect) {

@@ -20,6 +20,7 @@ ExpectedWindow MainWindow();
 ExpectedWindow KeySettingWindow();
 ExpectedWindow ProfileWindow();
 ExpectedWindow UpdateWindow();
+ExpectedWindow AutoSwitchWindow();
 std::vector<ExpectedWindow> AllWindows();
 
 // The layout key of a key button ("KEY_%03X" of its key's catalogue row).

@@ -64,6 +64,23 @@ QStringList WindowTextKeys() {
                       "MENU_1",
                       "MENU_2",
                       "MENU_FIRMWARE_UPDATE",
+                      "MENU_AUTO_SWITCH",
+                      "AUTO_TITLE",
+                      "AUTO_AVAILABLE",
+                      "AUTO_NOT_AVAILABLE",
+                      "AUTO_ENABLED",
+                      "AUTO_RULES",
+                      "AUTO_COLUMN_APP",
+                      "AUTO_COLUMN_PROFILE",
+                      "AUTO_APP_FIELD",
+                      "AUTO_PROFILE_FIELD",
+                      "AUTO_ADD",
+                      "AUTO_REMOVE",
+                      "AUTO_FALLBACK",
+                      "AUTO_LEAVE",
+                      "AUTO_BAD_NAME",
+                      "AUTO_RULES_FULL",
+                      "AUTO_SAVE_FAILED",
                       "DEFAULT_PROFILE_NAME",
                       "PROFILE_TIP",
                       "PROFILE_SELECT_PROMPT",
@@ -271,7 +288,8 @@ TEST(LanguageFiles, MessagesTakeTheArgumentsTheProgramPasses) {
                                {"FILE_REFUSED_DEVICE", 0, "%s"},
                                {"FILE_REFUSED_SOCKET", 0, "%s"},
                                {"FILE_REFUSED_OTHER", 0, "%s"},
-                               {"FILE_REFUSED_LOOP", 0, "%s"}};
+                               {"FILE_REFUSED_LOOP", 0, "%s"},
+                               {"AUTO_SAVE_FAILED", 0, "%s"}};
   for (int language = 0; language < kLanguages; ++language) {
     const QString file = Name(language);
     for (const Placeholder& c : cases) {
@@ -320,7 +338,7 @@ TEST(LanguageFiles, AllFilesHoldTheSameKeysWithTheSameConversions) {
       "MACRO_GAUGE_TOO_LONG", "MACRO_GAUGE_NO_KEYBOARD", "FILE_REFUSED_FOLDER",
       "FILE_REFUSED_PIPE",    "FILE_REFUSED_DEVICE",     "FILE_REFUSED_SOCKET",
       "FILE_REFUSED_OTHER",   "FILE_REFUSED_LOOP",       "RESTORE_UNFINISHED_PROMPT",
-      "MAIN_HELP_NOT_OPENED"};
+      "MAIN_HELP_NOT_OPENED", "AUTO_SAVE_FAILED"};
   for (const QString& key : IniKeys(LanguageFile(0), "TEXT")) {
     if (formatted.contains(key)) continue;
     EXPECT_TRUE(Conversions(Text(0, "TEXT", key)).isEmpty()) << qPrintable(key);

@@ -108,7 +108,7 @@ TEST(SkinLayout, KeySettingViewsDoNotOverlap) {
 }
 
 TEST(SkinLayout, SmallDialogsDoNotOverlap) {
-  for (const ExpectedWindow& w : {ProfileWindow(), UpdateWindow()}) {
+  for (const ExpectedWindow& w : {ProfileWindow(), UpdateWindow(), AutoSwitchWindow()}) {
     ExpectNoOverlap(w.ini, w.keys, "all controls");
   }
 }

@@ -201,7 +201,8 @@ TEST(SkinPictures, TrayIconsAreSquarePngPictures) {
 // size, and showing the same thing.
 TEST(SkinPictures, EveryPictureHasATwinAtTwiceTheDensity) {
   QStringList masks;
-  for (const char* ini : {"Main.ini", "Composite.ini", "Profile.ini", "UpdateDlg.ini"}) {
+  for (const char* ini :
+       {"Main.ini", "Composite.ini", "Profile.ini", "UpdateDlg.ini", "AutoSwitch.ini"}) {
     masks << IniValue(SkinFolder() + '/' + ini, "SCREEN", "Mask").value_or(QString());
   }
   const QStringList names =

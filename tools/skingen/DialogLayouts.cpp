@@ -1,4 +1,5 @@
-// The key setting dialog, the profile manager and the firmware update dialog.
+// The key setting dialog, the profile manager, the firmware update dialog and the rules of
+// the profile switching by application.
 #include "LayoutHelpers.h"
 #include "Layouts.h"
 
@@ -148,6 +149,40 @@ WindowSkin UpdateDialogSkin() {
   s.controls.push_back(
       Button("CONTROL_CUPButton", QRect(424, 146, 44, 38), Face::SymbolButton, Glyph::Cross));
   s.pictures = {{"update_normal.jpg", Picture::Normal}, {"update_over.jpg", Picture::Over}};
+  return s;
+}
+
+// The profile switching by application: a line on whether the desktop supports it, the
+// on/off box, the rules, a row to add (application, profile, +) and remove (-) one, the
+// profile of the other applications, OK and Cancel. Rows in reading order, which Tab follows.
+WindowSkin AutoSwitchSkin() {
+  WindowSkin s;
+  s.iniName = QStringLiteral("AutoSwitch.ini");
+  s.size = QSize(520, 458);
+  s.background = QStringLiteral("autoswitch_back.jpg");
+  s.mask = QStringLiteral("autoswitch_mask.bmp");
+  AddTitle(s, Glyph::Profiles);
+  s.controls.push_back(Widget("AUTO_TITLE", QRect(50, 12, 454, 22)));
+  s.controls.push_back(Widget("AUTO_STATUS", QRect(16, 52, 488, 40)));
+  s.controls.push_back(Widget("AUTO_ENABLED", QRect(16, 96, 488, 24)));
+  s.decor.push_back({DecorKind::Card, QRect(10, 126, 500, 170)});
+  s.controls.push_back(Widget("AUTO_LIST", QRect(16, 132, 488, 158)));
+  // The two fields of the add row with their labels above them.
+  s.controls.push_back(Widget("AUTO_APP_LABEL", QRect(16, 300, 250, 20)));
+  s.controls.push_back(Widget("AUTO_PROFILE_LABEL", QRect(272, 300, 140, 20)));
+  s.controls.push_back(Widget("AUTO_APP", QRect(16, 322, 250, 30)));
+  s.controls.push_back(Widget("AUTO_PROFILE", QRect(272, 322, 140, 30)));
+  s.controls.push_back(
+      Button("FUNC_ADD", QRect(420, 320, 40, 34), Face::SymbolButton, Glyph::Plus));
+  s.controls.push_back(
+      Button("FUNC_DELETE", QRect(464, 320, 40, 34), Face::SymbolButton, Glyph::Minus));
+  s.controls.push_back(Widget("AUTO_FALLBACK_LABEL", QRect(16, 366, 200, 30)));
+  s.controls.push_back(Widget("AUTO_FALLBACK", QRect(220, 366, 284, 30)));
+  s.controls.push_back(Button("CONTROL_OK", QRect(292, 410, 104, 34), Face::TextButton));
+  s.controls.push_back(Button("CONTROL_CANCEL", QRect(400, 410, 104, 34), Face::TextButton));
+  s.pictures = {{"autoswitch_normal.jpg", Picture::Normal},
+                {"autoswitch_over.jpg", Picture::Over},
+                {"autoswitch_down.jpg", Picture::Down, Glyph::None, false, true}};
   return s;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The four windows of the default skin.
+// The five windows of the default skin.
 #include "SkinModel.h"
 
 namespace raderu::skingen {
@@ -8,5 +8,6 @@ WindowSkin MainWindowSkin();
 WindowSkin KeySettingSkin();
 WindowSkin ProfileManagerSkin();
 WindowSkin UpdateDialogSkin();
+WindowSkin AutoSwitchSkin();
 
 }  // namespace raderu::skingen

@@ -1,4 +1,4 @@
-// raderu_skingen SKIN_FOLDER — draws the default skin into SKIN_FOLDER: the four windows'
+// raderu_skingen SKIN_FOLDER — draws the default skin into SKIN_FOLDER: the five windows'
 // INI files and pictures, the lighting and progress pictures, the tray icons and the user
 // lighting template, each picture at 1x and at 2x (name@2x.ext), and the colours of the
 // program's standard widgets.
@@ -32,8 +32,8 @@ int main(int argc, char** argv) {
   const QString folder = args[1];
   QStringList errors;
   if (!QDir().mkpath(folder)) errors << QStringLiteral("cannot create %1").arg(folder);
-  for (const WindowSkin& w :
-       {MainWindowSkin(), KeySettingSkin(), ProfileManagerSkin(), UpdateDialogSkin()}) {
+  for (const WindowSkin& w : {MainWindowSkin(), KeySettingSkin(), ProfileManagerSkin(),
+                              UpdateDialogSkin(), AutoSwitchSkin()}) {
     WriteWindowSkin(w, folder, errors);
   }
   WriteLightingPictures(folder, errors);
