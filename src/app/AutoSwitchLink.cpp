@@ -22,10 +22,14 @@ QString Joined(const std::vector<std::string>& ids) {
 }  // namespace
 
 AutoSwitchLink::AutoSwitchLink(AutoSwitchWindowCalls window, QObject* parent)
+    : AutoSwitchLink(std::move(window), MakeFocusWatch(), parent) {}
+
+AutoSwitchLink::AutoSwitchLink(AutoSwitchWindowCalls window, std::unique_ptr<FocusWatch> focus,
+                               QObject* parent)
     : QObject(parent),
       window_(std::move(window)),
       switcher_(static_cast<SettleTimer&>(*this), static_cast<AutoSwitchKeyboard&>(*this)),
-      focus_(MakeFocusWatch()) {
+      focus_(std::move(focus)) {
   settle_.setSingleShot(true);
   connect(&settle_, &QTimer::timeout, this, [this] {
     qCInfo(lcAutoSwitch) << "settled after"

@@ -31,6 +31,9 @@ class AutoSwitchLink : public QObject, private SettleTimer, private AutoSwitchKe
 
  public:
   explicit AutoSwitchLink(AutoSwitchWindowCalls window, QObject* parent = nullptr);
+  // With a watch of the caller's (tests: a desktop that tells without a display).
+  AutoSwitchLink(AutoSwitchWindowCalls window, std::unique_ptr<FocusWatch> focus,
+                 QObject* parent = nullptr);
   ~AutoSwitchLink() override;
 
   // This desktop tells which application is in front (X11 with an EWMH window manager).

@@ -31,6 +31,7 @@ constexpr int kMenuRestore = 32776;
 constexpr int kMenuBackup = 32777;
 constexpr int kExit = 32779;
 constexpr int kFirmwareUpdate = 32780;
+constexpr int kAutoSwitchRules = 32781;  // the menu's profile switching by application
 constexpr int kProfileItemFirst = 9000;  // 9000-9200: SwitchProfile(id - 9001)
 constexpr int kProfileItemLast = 9200;
 }  // namespace main_id

@@ -23,6 +23,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/AppSession.h"
+#include "app/AutoSwitchDlg.h"
 #include "app/AutoSwitchLink.h"
 #include "app/KeyboardBusyView.h"
 #include "app/KeyboardJobs.h"
@@ -149,6 +150,8 @@ class CRaderuDlg : public CBaseDialog,
   CKeyboardPanel* KeyboardPanel() const { return panel_.get(); }
   CReportRatePanel* ReportRatePanel() const { return ratePanel_.get(); }
   AutoSwitchLink* AutoSwitch() const { return autoSwitch_.get(); }
+  // The rules of the profile switching by application, once the menu has opened them.
+  CAutoSwitchDlg* AutoSwitchDialog() const { return autoSwitchDlg_; }
   CLightingPanel* LightingPanel() const { return lightingPanel_.get(); }
   // What the lock indicators follow (the desktop's lock states unless set before the start);
   // it outlives the panels.
@@ -248,6 +251,7 @@ class CRaderuDlg : public CBaseDialog,
   // The profile of the application in front (AutoSwitchLink); nothing when it is current.
   void SwitchProfileForApplication(int profile);
   void StartAutoSwitch();
+  void OpenAutoSwitchDialog();
   void OnSwitch();
   void OnDefaults();
   void PopupMainMenu();
@@ -261,6 +265,7 @@ class CRaderuDlg : public CBaseDialog,
 
   // Shutdown (RaderuDlgShutdown.cpp).
   void CloseSubDialogs();
+  void CloseAutoSwitchDialog();
   void FinishExit();
   void Shutdown();
 
@@ -297,6 +302,7 @@ class CRaderuDlg : public CBaseDialog,
   QPointer<CAboutDlg> about_;
   std::unique_ptr<MainTray> tray_;
   std::unique_ptr<AutoSwitchLink> autoSwitch_;
+  QPointer<CAutoSwitchDlg> autoSwitchDlg_;  // made on first use, a child of the window
 
   std::atomic<bool> initDone_{false};
   std::mutex initDoneMutex_;

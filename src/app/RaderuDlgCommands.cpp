@@ -102,6 +102,9 @@ void CRaderuDlg::OnCommand(int id) {
       // The firmware update dialog plugs in through SetFirmwareUpdateRoute.
       if (firmwareUpdate_ && StoreInputAllowed()) firmwareUpdate_->OpenModal();
       break;
+    case kAutoSwitchRules:
+      OpenAutoSwitchDialog();  // it never talks to the keyboard: open during a write too
+      break;
     default:  // 1129, the layer indicator, and every other id: nothing
       break;
   }
@@ -199,6 +202,23 @@ void CRaderuDlg::StartAutoSwitch() {
   autoSwitch_->Start();
 }
 
+// The dialog asks the desktop through the running AutoSwitchLink; what it stores reaches the
+// link through the settings file's watch, as radeructl's changes do.
+void CRaderuDlg::OpenAutoSwitchDialog() {
+  if (exitRequested_) return;
+  if (!autoSwitchDlg_) {
+    autoSwitchDlg_ = new CAutoSwitchDlg(
+        AutoSwitchDesktopCalls{[this] { return autoSwitch_ && autoSwitch_->Available(); },
+                               [this] {
+                                 return autoSwitch_ ? autoSwitch_->OpenApplications()
+                                                    : std::vector<std::string>{};
+                               }},
+        *this, this, session_.Paths().autoSwitchSkinFile, session_.Paths().skinFolder);
+  }
+  // A skin that cannot be shown ends the program, through its one end.
+  if (!autoSwitchDlg_->Open()) ExitCommand();
+}
+
 // After a switch: the profile's button chosen, back to the key functions view.
 void CRaderuDlg::ShowSwitchedProfile(int profile) {
   ShowProfileButtons(profile);
@@ -265,6 +285,8 @@ std::unique_ptr<QMenu> CRaderuDlg::BuildMainMenu() {
   QAction* update = menu->addAction(ToQString(LangText("MENU_FIRMWARE_UPDATE")));
   update->setEnabled(firmwareUpdate_ != nullptr && StoreInputAllowed());
   connect(update, &QAction::triggered, this, [this] { OnCommand(main_id::kFirmwareUpdate); });
+  QAction* autoSwitch = menu->addAction(ToQString(LangText("MENU_AUTO_SWITCH")));
+  connect(autoSwitch, &QAction::triggered, this, [this] { OnCommand(main_id::kAutoSwitchRules); });
   AddLanguageMenu(*menu);
   // Without a notification area the tray menu's items are here.
   if (!tray_->HasIcon()) {

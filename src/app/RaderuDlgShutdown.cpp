@@ -25,6 +25,7 @@ void CRaderuDlg::ExitCommand() {
   // message box, file dialog and menu open now returns to its caller as closed by the end.
   tray_->End();
   CloseSubDialogs();
+  CloseAutoSwitchDialog();
   CloseModalWindows(this);
   if (modalRun_ != nullptr) {
     // Asked from inside a dialog's loop, the shutdown would run before that dialog's caller
@@ -67,8 +68,15 @@ void CRaderuDlg::CloseSubDialogs() {
   }
 }
 
+// The rules of the profile switching by application close only with the program: they do not
+// depend on the keyboard, and a detach would drop what was being edited.
+void CRaderuDlg::CloseAutoSwitchDialog() {
+  if (autoSwitchDlg_) autoSwitchDlg_->Close();
+}
+
 void CRaderuDlg::Shutdown() {
   CloseSubDialogs();
+  CloseAutoSwitchDialog();
   // The group being written ends first (the store it writes from is freed below); nothing
   // queued is written.
   StopKeyboardWork();

@@ -556,12 +556,14 @@ TEST_F(RaderuDlgTest, ThePreviewTimerRunsOnlyWhileTheLightingViewCanBeSeen) {
 
 TEST_F(RaderuDlgTest, TheMenuButtonOffersTheTrayItemsWithoutANotificationArea) {
   // The fixture's window has a notification area: menu 144 holds restore, backup, the
-  // firmware update and the languages only, the first three disabled until the profile
-  // manager and the update dialog are there.
+  // firmware update, the profile by application and the languages only, the first three
+  // disabled until the profile manager and the update dialog are there; the rules of the
+  // profile by application need neither.
   std::unique_ptr<QMenu> menu = window->BuildMainMenu();
-  ASSERT_EQ(menu->actions().size(), 4);
+  ASSERT_EQ(menu->actions().size(), 5);
   EXPECT_FALSE(menu->actions()[0]->isEnabled());
   EXPECT_FALSE(menu->actions()[2]->isEnabled());
+  EXPECT_TRUE(menu->actions()[3]->isEnabled());
 }
 
 TEST_F(RaderuDlgTest, ExitShutsDownInOrder) {
