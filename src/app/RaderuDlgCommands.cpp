@@ -286,6 +286,9 @@ std::unique_ptr<QMenu> CRaderuDlg::BuildMainMenu() {
   update->setEnabled(firmwareUpdate_ != nullptr && StoreInputAllowed());
   connect(update, &QAction::triggered, this, [this] { OnCommand(main_id::kFirmwareUpdate); });
   QAction* autoSwitch = menu->addAction(ToQString(LangText("MENU_AUTO_SWITCH")));
+  // A skin made before this dialog existed has no window for it; the program goes on.
+  std::error_code ec;
+  autoSwitch->setEnabled(std::filesystem::exists(session_.Paths().autoSwitchSkinFile, ec));
   connect(autoSwitch, &QAction::triggered, this, [this] { OnCommand(main_id::kAutoSwitchRules); });
   AddLanguageMenu(*menu);
   // Without a notification area the tray menu's items are here.
