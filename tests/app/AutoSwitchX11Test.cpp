@@ -2,13 +2,15 @@
 // real window manager (openbox keeps _NET_ACTIVE_WINDOW): two windows of this test with
 // WM_CLASS names of their own are activated with xdotool, and radeructl reads the virtual
 // keyboard's current profile; radeructl auto-switch changes the rules while the program runs.
-// The program's report trace counts the profile commands sent.
+// The program's report trace counts the profile commands sent. The rules dialog, opened from
+// the program's menu, offers those windows' class names.
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -20,7 +22,10 @@
 #include <memory>
 
 #include "../support/ProgramCopy.h"
+#include "../support/ProgramRun.h"
 #include "platform/ExeFolder.h"
+#include "skin/IniFile.h"
+#include "skin/SkinLayout.h"
 
 namespace raderu {
 namespace {
@@ -234,6 +239,89 @@ TEST_F(AutoSwitchX11Test, TheApplicationInFrontChoosesTheProfile) {
   ASSERT_TRUE(WaitForCount("in front:", seen + 1));
   EXPECT_EQ(CurrentProfile(), 0);
   EXPECT_EQ(ProfileCommandsSent(), 2);
+}
+
+// The number of windows of process `pid` that are shown (a popup menu is one).
+int ShownWindows(qint64 pid) {
+  QProcess search;
+  search.start("xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid)});
+  if (!search.waitForFinished(kWaitMs)) return -1;
+  return static_cast<int>(search.readAllStandardOutput().trimmed().split('\n').size());
+}
+
+// The rules dialog of the real program, opened from its menu button and then used with the
+// keyboard alone: the first of the applications it offers is chosen (nothing is typed), so the
+// rule that OK stores names one of the test windows' class names; the running program reads it
+// at once. Where the focus is the program says itself (its focus diagnostics).
+TEST_F(AutoSwitchX11Test, TheDialogOffersTheApplicationsWithWindowsOpen) {
+  constexpr int kRulesDialog = 150, kOk = 1, kAdd = 1206;
+  env.insert("QT_LOGGING_RULES",
+             "raderu.start.debug=true;raderu.autoswitch.info=true;raderu.focus.debug=true");
+  raderu.setProcessEnvironment(env);
+  raderu.start(Executable(), {});
+  ASSERT_TRUE(raderu.waitForStarted(kWaitMs));
+  ASSERT_TRUE(WaitForCount("OPEN handled; visible: true", 1)) << log.toStdString();
+  ASSERT_TRUE(WaitForCount("rules read: 0 rules, off", 1)) << log.toStdString();
+  const auto beta = AppWindow("rdr-beta", "RdrBeta");
+  const auto alpha = AppWindow("rdr-alpha", "RdrAlpha");
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(alpha.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(beta.get()));
+
+  // The menu button, by its skin record, then the fourth item of its menu.
+  QProcess search;
+  search.start("xdotool",
+               {"search", "--onlyvisible", "--pid", QString::number(raderu.processId())});
+  ASSERT_TRUE(search.waitForFinished(kWaitMs));
+  const QString own =
+      QString::fromLatin1(search.readAllStandardOutput().trimmed().split('\n').front());
+  Activate(own);
+  const QByteArray geometry = test::RunTool("xdotool", {"getwindowgeometry", "--shell", own});
+  const QRegularExpressionMatch at =
+      QRegularExpression("X=(-?\\d+)\\s+Y=(-?\\d+)").match(QString::fromLatin1(geometry));
+  ASSERT_TRUE(at.hasMatch()) << geometry.toStdString();
+  const SkinButtonInfo menu = ReadSkinButtonInfo(
+      CIniFile(ExecutableFolder() / "Skins" / "Main.ini"), u"BUTTONINFO", u"CONTROL_MENU");
+  const int windows = ShownWindows(raderu.processId());
+  test::RunTool("xdotool",
+                {"mousemove", QString::number(at.captured(1).toInt() + menu.x + menu.w / 2),
+                 QString::number(at.captured(2).toInt() + menu.y + menu.h / 2), "click", "1"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ShownWindows(raderu.processId()) > windows; }, kWaitMs));
+  const auto focusIn = [](int window, int control) {
+    return QStringLiteral("focus: window %1 control %2 ").arg(window).arg(control);
+  };
+  test::RunTool("xdotool", {"key", "Down", "Down", "Down", "Down", "Return"});
+  ASSERT_TRUE(WaitForCount(focusIn(kRulesDialog, 1202), 1)) << log.toStdString();
+
+  // Tab to the application field, open its list, take the first entry.
+  const auto focusLines = [&] { return Count("focus: window"); };
+  for (const char* key : {"Tab", "Tab"}) {
+    const int before = focusLines();
+    test::RunTool("xdotool", {"key", key});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusLines() > before; }, kWaitMs));
+  }
+  const int listed = ShownWindows(raderu.processId());
+  test::RunTool("xdotool", {"key", "alt+Down"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ShownWindows(raderu.processId()) > listed; }, kWaitMs));
+  test::RunTool("xdotool", {"key", "Home", "Return"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ShownWindows(raderu.processId()) == listed; }, kWaitMs));
+  // Its profile: the second; then "+", then on to OK.
+  test::RunTool("xdotool", {"key", "Tab", "Down", "Tab"});
+  ASSERT_TRUE(WaitForCount(focusIn(kRulesDialog, kAdd), 1)) << log.toStdString();
+  test::RunTool("xdotool", {"key", "space"});
+  for (int i = 0; i < 3; ++i) test::RunTool("xdotool", {"key", "Tab"});
+  ASSERT_TRUE(WaitForCount(focusIn(kRulesDialog, kOk), 1)) << log.toStdString();
+  test::RunTool("xdotool", {"key", "space"});
+
+  // The running program reads the stored rule at once; radeructl reads the same.
+  ASSERT_TRUE(WaitForCount("rules read: 1 rules, off", 1)) << log.toStdString();
+  const QJsonArray rules = QJsonDocument::fromJson(Ctl({"auto-switch", "list", "--json"}))
+                               .object()
+                               .value("rules")
+                               .toArray();
+  ASSERT_EQ(rules.size(), 1);
+  // The applications are offered in alphabetical order, this program's own window left out.
+  EXPECT_EQ(rules[0].toObject().value("app").toString(), "RdrAlpha");
+  EXPECT_EQ(rules[0].toObject().value("profile").toInt(), 2);
 }
 
 }  // namespace
