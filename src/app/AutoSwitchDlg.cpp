@@ -84,6 +84,11 @@ void CAutoSwitchDlg::MakeControls() {
   }
   enabled_ = new QCheckBox(this);
   AddControl(kEnabled, enabled_);
+  // Its text lies on the skin's picture, as the labels do: in their colour, whatever the
+  // desktop's palette.
+  QPalette onSkin = enabled_->palette();
+  onSkin.setColor(QPalette::WindowText, composite::LabelColour());
+  enabled_->setPalette(onSkin);
 
   list_ = new QTableWidget(0, 2, this);
   AddControl(kList, list_);
@@ -94,6 +99,7 @@ void CAutoSwitchDlg::MakeControls() {
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->setTabKeyNavigation(false);  // Tab leaves the list, the arrows move in it
+  list_->installEventFilter(this);
   connect(list_, &QTableWidget::itemSelectionChanged, this, &CAutoSwitchDlg::OnRuleSelected);
 
   app_ = new QComboBox(this);
@@ -263,11 +269,16 @@ void CAutoSwitchDlg::OnAdd() {
   }
 }
 
+// Enter in the name field adds; Delete in the list removes the selected rule.
 bool CAutoSwitchDlg::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == app_->lineEdit() && event->type() == QEvent::KeyPress) {
+  if (event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    if (watched == app_->lineEdit() && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
       OnAdd();
+      return true;
+    }
+    if (watched == list_ && key == Qt::Key_Delete) {
+      OnRemove();
       return true;
     }
   }

@@ -71,7 +71,7 @@ class CAutoSwitchDlg : public CBaseDialog, public SubDialog {
   // "+": the typed or chosen application gets the chosen profile (a rule of the same name
   // changes its profile). A name that is empty or too long, or one rule too many, is told.
   void OnAdd();
-  // "−": the selected rule goes; the next one is selected.
+  // "−" (or Delete in the list): the selected rule goes; the next one is selected.
   void OnRemove();
   // OK: stores what is shown and closes; when it cannot be stored, says why and stays open.
   // After the program's end was asked for it stores nothing.

@@ -245,8 +245,8 @@ TEST_F(AutoSwitchDlgTest, RemoveTakesTheSelectedRuleAndSelectsTheNext) {
   EXPECT_EQ(dialog.RuleList()->currentRow(), 1);
   Click(dialog, kRemove);  // the last row: the one above it is selected
   EXPECT_EQ(dialog.RuleList()->currentRow(), 0);
-  Click(dialog, kRemove);
-  Click(dialog, kRemove);  // nothing left: nothing happens
+  QTest::keyClick(dialog.RuleList(), Qt::Key_Delete);  // Delete in the list does the same
+  Click(dialog, kRemove);                              // nothing left: nothing happens
   EXPECT_EQ(Described(dialog.Edited()), "on, others 2:");
 }
 
