@@ -185,6 +185,7 @@ void CAutoSwitchDlg::ApplyTexts() {
   setAccessibleDescription(status);  // read with the dialog's name when it opens
 
   enabled_->setText(Text("AUTO_ENABLED"));
+  enabled_->setFont(composite::LabelFont());
   list_->setHorizontalHeaderLabels({Text("AUTO_COLUMN_APP"), Text("AUTO_COLUMN_PROFILE")});
   list_->setAccessibleName(Text("AUTO_RULES"));
   app_->setAccessibleName(Text("AUTO_APP_FIELD"));
