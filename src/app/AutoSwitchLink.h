@@ -36,7 +36,7 @@ class AutoSwitchLink : public QObject, private SettleTimer, private AutoSwitchKe
                  QObject* parent = nullptr);
   ~AutoSwitchLink() override;
 
-  // This desktop tells which application is in front (X11 with an EWMH window manager).
+  // This desktop tells which application is in front (see MakeFocusWatch).
   bool Available() const;
   // The applications with windows open now, for choosing one in the dialog.
   std::vector<std::string> OpenApplications() const;

@@ -29,8 +29,8 @@ class FocusWatch : public QObject {
   void FocusChanged(raderu::FocusedApp app);
 };
 
-// The watch of this session's desktop (X11 with an EWMH window manager), or one that is
-// not Available.
+// The watch of this session's desktop (a Wayland compositor with the foreign-toplevel
+// protocol, or X11 with an EWMH window manager), or one that is not Available.
 std::unique_ptr<FocusWatch> MakeFocusWatch();
 
 }  // namespace raderu

@@ -136,10 +136,6 @@ std::vector<std::string> X11FocusWatch::OpenApplications() const {
   return names;
 }
 
-std::unique_ptr<FocusWatch> MakeFocusWatch() {
-  return std::make_unique<X11FocusWatch>();
-}
-
 // One of this program's windows: a top-level window of its own, or any window of its process
 // (dialogs Qt made without a QWindow of their own here).
 bool X11FocusWatch::OwnWindow(uint32_t window) const {

@@ -1,0 +1,44 @@
+// Which desktop tells this program the application in front: a Wayland compositor with the
+// foreign-toplevel protocol first (Qt may run on Xwayland there, whose X11 focus sees only
+// the X11 windows), then X11 with an EWMH window manager, else none (GNOME on Wayland).
+#include <QLoggingCategory>
+#include <cstdlib>
+
+#include "app/FocusWatch.h"
+#include "app/WaylandFocusWatch.h"
+#include "app/X11FocusWatch.h"
+
+namespace raderu {
+namespace {
+
+Q_LOGGING_CATEGORY(lcFocusChoice, "raderu.autoswitch", QtWarningMsg)
+
+// This desktop does not tell: nothing is watched, and nothing is open.
+class NoFocusWatch : public FocusWatch {
+ public:
+  bool Available() const override { return false; }
+  void Watch() override {}
+  std::vector<std::string> OpenApplications() const override { return {}; }
+};
+
+}  // namespace
+
+std::unique_ptr<FocusWatch> MakeFocusWatch() {
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (wayland != nullptr && *wayland != '\0') {
+    auto watch = std::make_unique<WaylandFocusWatch>();
+    if (watch->Available()) {
+      qCInfo(lcFocusChoice) << "the application in front: Wayland foreign-toplevel";
+      return watch;
+    }
+  }
+  auto x11 = std::make_unique<X11FocusWatch>();
+  if (x11->Available()) {
+    qCInfo(lcFocusChoice) << "the application in front: X11";
+    return x11;
+  }
+  qCInfo(lcFocusChoice) << "not available on this desktop";
+  return std::make_unique<NoFocusWatch>();
+}
+
+}  // namespace raderu
