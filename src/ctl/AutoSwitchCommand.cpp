@@ -6,6 +6,7 @@
 #include "ctl/Json.h"
 
 #ifdef RADERU_CTL_QT_SETTINGS
+#include "platform/desktop/FocusDesktopProbe.h"
 #include "platform/qt/AutoSwitchStore.h"
 #endif
 
@@ -17,13 +18,27 @@ std::string ProfileWord(std::optional<int> profile) {
   return profile ? "profile " + std::to_string(*profile + 1) : "leave the profile as it is";
 }
 
-// What this session offers, for the list.
-std::string DesktopText(AutoSwitchDesktop desktop) {
-  switch (desktop) {
-    case AutoSwitchDesktop::kX11:
+// A display that does not answer in this time counts as none: radeructl never hangs on it.
+constexpr int kDesktopAnswerMs = 1000;
+
+// What this session offers, for the list: what the desktop answered, and which session it is
+// when it offers nothing.
+std::string DesktopText(FocusDesktop offered) {
+  switch (offered) {
+    case FocusDesktop::kX11:
       return "this desktop: X11, supported";
+    case FocusDesktop::kWaylandForeignToplevel:
+      return "this desktop: Wayland (foreign-toplevel), supported";
+    case FocusDesktop::kNone:
+      break;
+  }
+  switch (CurrentAutoSwitchDesktop()) {
     case AutoSwitchDesktop::kWayland:
-      return "this desktop: Wayland, not available on this desktop";
+      return "this desktop: Wayland without the foreign-toplevel protocol, not available on this "
+             "desktop";
+    case AutoSwitchDesktop::kX11:
+      return "this desktop: X11 without a window manager that names the active window, not "
+             "available on this desktop";
     case AutoSwitchDesktop::kNoDesktop:
       break;
   }
@@ -31,11 +46,14 @@ std::string DesktopText(AutoSwitchDesktop desktop) {
 }
 
 int List(const AutoSwitchSettings& settings, Console& console) {
-  const AutoSwitchDesktop desktop = CurrentAutoSwitchDesktop();
+  const FocusDesktop offered = ProbeFocusDesktop(kDesktopAnswerMs);
+  const bool supported = offered != FocusDesktop::kNone;
   if (console.Json()) {
     JsonWriter json;
     json.BeginObject()
-        .BoolField("available", desktop == AutoSwitchDesktop::kX11)
+        .BoolField("available", supported)
+        .BoolField("supported", supported)
+        .Utf8Field("kind", FocusDesktopName(offered))
         .BoolField("enabled", settings.enabled)
         .Key("fallback");
     if (settings.fallback) {
@@ -51,7 +69,7 @@ int List(const AutoSwitchSettings& settings, Console& console) {
     return kExitOk;
   }
   std::string text = std::string("auto-switch: ") + (settings.enabled ? "on" : "off") + "\n";
-  text += DesktopText(desktop) + "\n";
+  text += DesktopText(offered) + "\n";
   text += "other applications: " + ProfileWord(settings.fallback) + "\n";
   for (const AutoSwitchRule& rule : settings.rules) {
     text += rule.app + ": " + ProfileWord(rule.profile) + "\n";

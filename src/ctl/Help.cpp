@@ -191,14 +191,17 @@ constexpr std::string_view kAutoSwitch =
     R"(Usage: radeructl [--json] auto-switch list|add APP PROFILE|remove APP|fallback PROFILE|none|on|off
 
 The Raderu window can switch the keyboard's onboard profile by the application in front
-(on X11 with a window manager that names the active window). Profiles are numbered 1-3 here,
-as the window's buttons are.
-  list                      whether it is on, whether this desktop supports it, the profile
-                            for applications without a rule, and the rules (--json:
-                            "enabled", "available", "fallback" (null: left as it is),
-                            "rules" with "app" and "profile")
-  add APP PROFILE           APP (its WM_CLASS class or instance name, case ignored) gets
-                            PROFILE; a rule for APP that is there changes
+(on X11 with a window manager that names the active window, and on Wayland compositors with
+the wlr foreign-toplevel protocol: sway, Hyprland, labwc, Wayfire, river). Profiles are
+numbered 1-3 here, as the window's buttons are.
+  list                      whether it is on, whether this desktop supports it (the desktop
+                            is asked, waiting at most a second), the profile for
+                            applications without a rule, and the rules (--json: "enabled",
+                            "supported" (and the same as "available"), "kind": "x11",
+                            "wayland-foreign-toplevel" or "none", "fallback" (null: left as
+                            it is), "rules" with "app" and "profile")
+  add APP PROFILE           APP (its WM_CLASS class or instance name, or its Wayland app id;
+                            case ignored) gets PROFILE; a rule for APP that is there changes
   remove APP                removes the rule for APP
   fallback PROFILE|none     the profile for applications without a rule, or none: the
                             profile is left as it is

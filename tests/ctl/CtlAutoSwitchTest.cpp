@@ -1,8 +1,15 @@
 // radeructl auto-switch: the rules the window switches profiles by, in the program's
 // settings file of the test's own config folder; no keyboard is involved.
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
+#include "../support/FakeCompositor.h"
+#include "../support/TempDir.h"
 #include "CtlFixture.h"
 
 namespace raderu::test {
@@ -63,20 +70,64 @@ TEST_F(CtlAutoSwitch, RulesRoundTripThroughTheSettings) {
   EXPECT_EQ((*off)["fallback"].kind, JsonValue::Kind::kNull);
 }
 
+// The desktop itself is asked: a Wayland compositor of the test's own that announces the
+// foreign-toplevel manager or not, one that never answers, an X display with no server.
 TEST_F(CtlAutoSwitch, ListSaysWhetherThisDesktopSupportsIt) {
-  ChildResult r = Run({"auto-switch", "list"}, {"DISPLAY=:5"});
-  EXPECT_TRUE(Holds(r.out, "this desktop: X11, supported\n")) << r.out;
-  r = Run({"auto-switch", "list"}, {"DISPLAY=:5", "WAYLAND_DISPLAY=wayland-0"});
-  EXPECT_TRUE(Holds(r.out, "this desktop: Wayland, not available on this desktop\n")) << r.out;
-  r = Run({"--json", "auto-switch", "list"}, {"DISPLAY=:5"});
+  TempDir runtime;
+  FakeCompositor offering(runtime / "wayland-yes");
+  FakeCompositor plain(runtime / "wayland-no", false);
+  ASSERT_TRUE(offering.Listening() && plain.Listening());
+  const std::string folder = "XDG_RUNTIME_DIR=" + runtime.path().string();
+
+  ChildResult r = Run({"auto-switch", "list"}, {folder, "WAYLAND_DISPLAY=wayland-yes"});
+  EXPECT_TRUE(Holds(r.out, "this desktop: Wayland (foreign-toplevel), supported\n")) << r.out;
+  r = Run({"--json", "auto-switch", "list"}, {folder, "WAYLAND_DISPLAY=wayland-yes"});
   auto doc = ParseJson(r.out);
   ASSERT_TRUE(doc) << r.out;
+  EXPECT_TRUE((*doc)["supported"].boolean);
   EXPECT_TRUE((*doc)["available"].boolean);
-  r = Run({"--json", "auto-switch", "list"}, {"WAYLAND_DISPLAY=wayland-0"});
+  EXPECT_EQ((*doc)["kind"].text, "wayland-foreign-toplevel");
+
+  // Without the manager Xwayland's X11 does not count: it sees the X11 windows only, and
+  // there is no X server at this display anyway.
+  r = Run({"auto-switch", "list"}, {folder, "WAYLAND_DISPLAY=wayland-no", "DISPLAY=:97"});
+  EXPECT_TRUE(Holds(r.out,
+                    "this desktop: Wayland without the foreign-toplevel protocol, not available "
+                    "on this desktop\n"))
+      << r.out;
+  r = Run({"--json", "auto-switch", "list"}, {folder, "WAYLAND_DISPLAY=wayland-no"});
   doc = ParseJson(r.out);
   ASSERT_TRUE(doc) << r.out;
-  EXPECT_EQ((*doc)["available"].kind, JsonValue::Kind::kBool);
+  EXPECT_EQ((*doc)["supported"].kind, JsonValue::Kind::kBool);
+  EXPECT_FALSE((*doc)["supported"].boolean);
   EXPECT_FALSE((*doc)["available"].boolean);
+  EXPECT_EQ((*doc)["kind"].text, "none");
+
+  r = Run({"auto-switch", "list"}, {"DISPLAY=:97"});
+  EXPECT_TRUE(Holds(r.out,
+                    "this desktop: X11 without a window manager that names the active window, "
+                    "not available on this desktop\n"))
+      << r.out;
+}
+
+TEST_F(CtlAutoSwitch, ADesktopThatDoesNotAnswerDoesNotHangTheList) {
+  TempDir runtime;
+  // A socket that takes the connection (the kernel's backlog) and never answers.
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string path = (runtime / "wayland-hung").string();
+  std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+  const int hung = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_EQ(::bind(hung, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+  ASSERT_EQ(::listen(hung, 4), 0);
+  const ChildResult r =
+      Run({"--json", "auto-switch", "list"},
+          {"XDG_RUNTIME_DIR=" + runtime.path().string(), "WAYLAND_DISPLAY=wayland-hung"});
+  ::close(hung);
+  ASSERT_EQ(r.exitCode, 0) << r.errors;  // -1 when it overran its time and was killed
+  const auto doc = ParseJson(r.out);
+  ASSERT_TRUE(doc) << r.out;
+  EXPECT_FALSE((*doc)["supported"].boolean);
 }
 
 TEST_F(CtlAutoSwitch, ChangesThatCannotBeMadeAreRefusedAndChangeNothing) {
