@@ -1,6 +1,7 @@
-// Which desktop tells this program the application in front: a Wayland compositor with the
-// foreign-toplevel protocol first (Qt may run on Xwayland there, whose X11 focus sees only
-// the X11 windows), then X11 with an EWMH window manager, else none (GNOME on Wayland).
+// Which desktop tells this program the application in front: a Wayland compositor that
+// answers decides alone, by its foreign-toplevel list or not at all (Qt may run on Xwayland
+// there, whose _NET_ACTIVE_WINDOW names X11 windows only: GNOME on Wayland keeps it, and tells
+// nothing of its Wayland windows); without one, X11 with an EWMH window manager.
 #include <QLoggingCategory>
 #include <cstdlib>
 
@@ -30,6 +31,11 @@ std::unique_ptr<FocusWatch> MakeFocusWatch() {
     if (watch->Available()) {
       qCInfo(lcFocusChoice) << "the application in front: Wayland foreign-toplevel";
       return watch;
+    }
+    if (watch->CompositorAnswered()) {
+      qCInfo(lcFocusChoice) << "not available on this desktop (the Wayland compositor offers no "
+                               "foreign-toplevel list)";
+      return std::make_unique<NoFocusWatch>();
     }
   }
   auto x11 = std::make_unique<X11FocusWatch>();

@@ -20,7 +20,7 @@ constexpr int kAnswerMs = 1000;
 
 WaylandFocusWatch::WaylandFocusWatch()
     : toplevels_(ForeignToplevels::Connect(std::getenv("WAYLAND_DISPLAY"),
-                                           std::getenv("XDG_RUNTIME_DIR"), kAnswerMs)) {
+                                           std::getenv("XDG_RUNTIME_DIR"), kAnswerMs, &answered_)) {
   if (!toplevels_) return;
   toplevels_->activated = [this](const std::string& appId) {
     if (!watching_) return;  // the window in front at the start is where the user is
@@ -29,8 +29,8 @@ WaylandFocusWatch::WaylandFocusWatch()
     app.ownWindow = Own(appId);
     emit FocusChanged(app);
   };
-  readable_ = std::make_unique<QSocketNotifier>(toplevels_->Fd(), QSocketNotifier::Read);
-  connect(readable_.get(), &QSocketNotifier::activated, this, &WaylandFocusWatch::Read);
+  readable_ = new QSocketNotifier(toplevels_->Fd(), QSocketNotifier::Read, this);
+  connect(readable_, &QSocketNotifier::activated, this, &WaylandFocusWatch::Read);
 }
 
 WaylandFocusWatch::~WaylandFocusWatch() = default;

@@ -21,6 +21,8 @@ class WaylandFocusWatch : public FocusWatch {
 
   // The compositor offers the protocol and still tells about its toplevels.
   bool Available() const override;
+  // A compositor answered at WAYLAND_DISPLAY (with the protocol or without).
+  bool CompositorAnswered() const { return answered_; }
   void Watch() override { watching_ = true; }
   std::vector<std::string> OpenApplications() const override;
 
@@ -28,8 +30,9 @@ class WaylandFocusWatch : public FocusWatch {
   void Read();
   bool Own(const std::string& appId) const;
 
+  bool answered_ = false;  // before toplevels_: set while that is made
   std::unique_ptr<ForeignToplevels> toplevels_;
-  std::unique_ptr<QSocketNotifier> readable_;
+  QSocketNotifier* readable_ = nullptr;  // a child of the watch
   bool watching_ = false;
 };
 

@@ -150,6 +150,22 @@ TEST_P(AutoSwitchWaylandProgramTest, TheActivatedToplevelChoosesTheProfile) {
   EXPECT_EQ(raderu.state(), QProcess::Running);
 }
 
+// A compositor without the list (GNOME on Wayland): not available, even with Qt on X11 where
+// Xwayland's _NET_ACTIVE_WINDOW would name X11 windows only.
+TEST_P(AutoSwitchWaylandProgramTest, ACompositorWithoutTheListLeavesItUnavailable) {
+  FakeCompositor plain(home / "run" / "wayland-plain", false);
+  ASSERT_TRUE(plain.Listening());
+  env.insert("WAYLAND_DISPLAY", "wayland-plain");
+  env.insert("QT_LOGGING_RULES", "raderu.start.debug=true;raderu.autoswitch.info=true");
+  Ctl({"auto-switch", "on"});
+  raderu.setProcessEnvironment(env);
+  raderu.start(Executable(), {});
+  ASSERT_TRUE(raderu.waitForStarted(kProgramWaitMs));
+  ASSERT_TRUE(log.WaitFor("OPEN handled")) << log.Text().toStdString();
+  ASSERT_TRUE(log.WaitFor("not available on this desktop")) << log.Text().toStdString();
+  EXPECT_FALSE(log.Text().contains("the application in front: X11")) << log.Text().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(QtPlatforms, AutoSwitchWaylandProgramTest,
                          testing::Values("offscreen", "xcb"));
 

@@ -9,6 +9,7 @@
 
 #include <QGuiApplication>
 #include <QSignalSpy>
+#include <QSocketNotifier>
 #include <QTest>
 
 #include "../support/FakeCompositor.h"
@@ -100,6 +101,7 @@ TEST_F(WaylandFocusWatchTest, NotAvailableWithoutTheManagerOrACompositor) {
     const ScopedEnv display("WAYLAND_DISPLAY", "wayland-plain");
     WaylandFocusWatch watch;
     EXPECT_FALSE(watch.Available());
+    EXPECT_TRUE(watch.CompositorAnswered());
     EXPECT_TRUE(watch.OpenApplications().empty());
     // Offscreen there is no X11 either: the choice is a watch that is not available.
     EXPECT_FALSE(MakeFocusWatch()->Available());
@@ -107,6 +109,7 @@ TEST_F(WaylandFocusWatchTest, NotAvailableWithoutTheManagerOrACompositor) {
   const ScopedEnv display("WAYLAND_DISPLAY", "wayland-nobody");
   WaylandFocusWatch watch;
   EXPECT_FALSE(watch.Available());
+  EXPECT_FALSE(watch.CompositorAnswered());
   watch.Watch();  // does nothing, and does not fail
 }
 
@@ -130,6 +133,10 @@ TEST_F(WaylandFocusWatchTest, FinishedOrGoneTheWatchEndsQuietly) {
   second.Watch();
   compositor.Stop();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !second.Available(); }, kWaitMs));
+  // Its closed socket stays readable: it is no longer watched, or the loop would spin on it.
+  const auto* readable = second.findChild<QSocketNotifier*>();
+  ASSERT_NE(readable, nullptr);
+  EXPECT_FALSE(readable->isEnabled());
   EXPECT_EQ(second.OpenApplications(), std::vector<std::string>{"foot"});
   EXPECT_EQ(spy.count(), 0);
 }

@@ -43,10 +43,12 @@ TEST(FocusDesktopProbe, AWaylandCompositorSupportsItWhenItAnnouncesTheManager) {
   DeadSocket dead(runtime / "wayland-dead");
   ASSERT_TRUE(offering.Listening() && plain.Listening() && dead.Listening());
   const char* folder = runtime.path().c_str();
-  EXPECT_TRUE(WaylandOffersForeignToplevels("wayland-yes", folder, 5000));
-  EXPECT_FALSE(WaylandOffersForeignToplevels("wayland-no", folder, 5000));
-  EXPECT_FALSE(WaylandOffersForeignToplevels("wayland-gone", folder, 5000));
-  EXPECT_FALSE(WaylandOffersForeignToplevels("wayland-dead", folder, 200));  // returns, no hang
+  EXPECT_EQ(AskWayland("wayland-yes", folder, 5000), WaylandAnswer::kWithManager);
+  EXPECT_EQ(AskWayland("wayland-no", folder, 5000), WaylandAnswer::kWithoutManager);
+  EXPECT_EQ(AskWayland("wayland-gone", folder, 5000), WaylandAnswer::kNoCompositor);
+  EXPECT_EQ(AskWayland(nullptr, folder, 5000), WaylandAnswer::kNoCompositor);
+  // Returns after the time given, no hang: a compositor that does not answer is none.
+  EXPECT_EQ(AskWayland("wayland-dead", folder, 200), WaylandAnswer::kNoCompositor);
 
   const ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", folder);
   const ScopedEnv noX("DISPLAY", nullptr);
@@ -57,6 +59,26 @@ TEST(FocusDesktopProbe, AWaylandCompositorSupportsItWhenItAnnouncesTheManager) {
   {
     const ScopedEnv wayland("WAYLAND_DISPLAY", "wayland-no");
     EXPECT_EQ(ProbeFocusDesktop(5000), FocusDesktop::kNone);
+  }
+}
+
+TEST(FocusDesktopProbe, AWaylandCompositorThatAnswersDecidesAlone) {
+  struct Case {
+    WaylandAnswer wayland;
+    bool x11;
+    FocusDesktop chosen;
+  } cases[] = {
+      {WaylandAnswer::kWithManager, false, FocusDesktop::kWaylandForeignToplevel},
+      {WaylandAnswer::kWithManager, true, FocusDesktop::kWaylandForeignToplevel},
+      // GNOME on Wayland: Xwayland's _NET_ACTIVE_WINDOW does not count.
+      {WaylandAnswer::kWithoutManager, true, FocusDesktop::kNone},
+      {WaylandAnswer::kWithoutManager, false, FocusDesktop::kNone},
+      {WaylandAnswer::kNoCompositor, true, FocusDesktop::kX11},
+      {WaylandAnswer::kNoCompositor, false, FocusDesktop::kNone},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ChooseFocusDesktop(c.wayland, c.x11), c.chosen)
+        << static_cast<int>(c.wayland) << " " << c.x11;
   }
 }
 

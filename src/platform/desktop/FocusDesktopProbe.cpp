@@ -55,10 +55,12 @@ const char* FocusDesktopName(FocusDesktop desktop) {
   return "none";
 }
 
-bool WaylandOffersForeignToplevels(const char* display, const char* runtimeFolder, int timeoutMs) {
+WaylandAnswer AskWayland(const char* display, const char* runtimeFolder, int timeoutMs) {
   const std::unique_ptr<WaylandConnection> connection =
       WaylandConnection::Open(display, runtimeFolder, timeoutMs);
-  return connection && connection->Find(kForeignToplevelManager) != nullptr;
+  if (!connection) return WaylandAnswer::kNoCompositor;
+  return connection->Find(kForeignToplevelManager) != nullptr ? WaylandAnswer::kWithManager
+                                                              : WaylandAnswer::kWithoutManager;
 }
 
 bool X11KeepsActiveWindow(const char* display, int timeoutMs) {
@@ -76,13 +78,25 @@ bool X11KeepsActiveWindow(const char* display, int timeoutMs) {
   return kept.get();
 }
 
-FocusDesktop ProbeFocusDesktop(int timeoutMs) {
-  if (WaylandOffersForeignToplevels(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_RUNTIME_DIR"),
-                                    timeoutMs)) {
-    return FocusDesktop::kWaylandForeignToplevel;
+FocusDesktop ChooseFocusDesktop(WaylandAnswer wayland, bool x11KeepsActiveWindow) {
+  switch (wayland) {
+    case WaylandAnswer::kWithManager:
+      return FocusDesktop::kWaylandForeignToplevel;
+    case WaylandAnswer::kWithoutManager:
+      return FocusDesktop::kNone;
+    case WaylandAnswer::kNoCompositor:
+      break;
   }
-  if (X11KeepsActiveWindow(std::getenv("DISPLAY"), timeoutMs)) return FocusDesktop::kX11;
-  return FocusDesktop::kNone;
+  return x11KeepsActiveWindow ? FocusDesktop::kX11 : FocusDesktop::kNone;
+}
+
+FocusDesktop ProbeFocusDesktop(int timeoutMs) {
+  const WaylandAnswer wayland =
+      AskWayland(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_RUNTIME_DIR"), timeoutMs);
+  // The X server is asked only when its answer counts.
+  const bool x11 = wayland == WaylandAnswer::kNoCompositor &&
+                   X11KeepsActiveWindow(std::getenv("DISPLAY"), timeoutMs);
+  return ChooseFocusDesktop(wayland, x11);
 }
 
 }  // namespace raderu

@@ -11,10 +11,17 @@ enum class FocusDesktop { kNone, kX11, kWaylandForeignToplevel };
 // The name radeructl prints: "x11", "wayland-foreign-toplevel" or "none".
 const char* FocusDesktopName(FocusDesktop desktop);
 
-// Wayland first (WAYLAND_DISPLAY), as the program chooses, then X11 (DISPLAY).
+// What the Wayland compositor of WAYLAND_DISPLAY answered.
+enum class WaylandAnswer { kNoCompositor, kWithoutManager, kWithManager };
+
+// The choice the program makes too: a Wayland compositor that answers decides alone (on
+// Xwayland, _NET_ACTIVE_WINDOW names X11 windows only, and none while a Wayland window is in
+// front: GNOME on Wayland keeps it, and still tells nothing of its own windows); without one,
+// X11 (DISPLAY).
+FocusDesktop ChooseFocusDesktop(WaylandAnswer wayland, bool x11KeepsActiveWindow);
 FocusDesktop ProbeFocusDesktop(int timeoutMs);
 
-bool WaylandOffersForeignToplevels(const char* display, const char* runtimeFolder, int timeoutMs);
+WaylandAnswer AskWayland(const char* display, const char* runtimeFolder, int timeoutMs);
 bool X11KeepsActiveWindow(const char* display, int timeoutMs);
 
 }  // namespace raderu

@@ -97,9 +97,10 @@ ForeignToplevels::~ForeignToplevels() {
 
 std::unique_ptr<ForeignToplevels> ForeignToplevels::Connect(const char* display,
                                                             const char* runtimeFolder,
-                                                            int timeoutMs) {
+                                                            int timeoutMs, bool* answered) {
   std::unique_ptr<WaylandConnection> connection =
       WaylandConnection::Open(display, runtimeFolder, timeoutMs);
+  if (answered != nullptr) *answered = connection != nullptr;
   if (!connection) return nullptr;
   const WaylandConnection::Global* global = connection->Find(kForeignToplevelManager);
   if (global == nullptr) return nullptr;

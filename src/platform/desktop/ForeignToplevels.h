@@ -27,9 +27,9 @@ inline constexpr std::size_t kMostToplevels = 1024;
 class ForeignToplevels {
  public:
   // Connects to the compositor and asks for its toplevels, within timeoutMs; nothing when
-  // there is no compositor or it does not offer the protocol.
+  // there is no compositor or it does not offer the protocol (`answered` then tells which).
   static std::unique_ptr<ForeignToplevels> Connect(const char* display, const char* runtimeFolder,
-                                                   int timeoutMs);
+                                                   int timeoutMs, bool* answered = nullptr);
   ~ForeignToplevels();
   ForeignToplevels(const ForeignToplevels&) = delete;
   ForeignToplevels& operator=(const ForeignToplevels&) = delete;
