@@ -33,7 +33,9 @@ WaylandFocusWatch::WaylandFocusWatch()
   connect(readable_, &QSocketNotifier::activated, this, &WaylandFocusWatch::Read);
 }
 
-WaylandFocusWatch::~WaylandFocusWatch() = default;
+WaylandFocusWatch::~WaylandFocusWatch() {
+  delete readable_;  // before the connection closes the socket it watches
+}
 
 bool WaylandFocusWatch::Available() const {
   return toplevels_ && toplevels_->Watching();

@@ -262,11 +262,8 @@ void FakeCompositor::Close(int number) {
   Run([&] {
     Window* window = Find(number);
     if (window == nullptr) return;
-    for (wl_resource* handle : window->handles) {
-      zwlr_foreign_toplevel_handle_v1_send_closed(handle);
-      // The handle lives on until the client destroys it; it no longer names this window.
-      wl_resource_set_user_data(handle, this);
-    }
+    // Each handle lives on until its client destroys it, no longer naming a window.
+    for (wl_resource* handle : window->handles) zwlr_foreign_toplevel_handle_v1_send_closed(handle);
     window->handles.clear();
     if (activeWindow_ == number) activeWindow_ = 0;
     windows_.erase(number);
