@@ -1,5 +1,7 @@
 // radeructl auto-switch: the rules the window switches profiles by, in the program's
 // settings file of the test's own config folder; no keyboard is involved.
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -128,6 +130,32 @@ TEST_F(CtlAutoSwitch, ADesktopThatDoesNotAnswerDoesNotHangTheList) {
   const auto doc = ParseJson(r.out);
   ASSERT_TRUE(doc) << r.out;
   EXPECT_FALSE((*doc)["supported"].boolean);
+}
+
+TEST_F(CtlAutoSwitch, AnXServerThatDoesNotAnswerDoesNotHangTheList) {
+  // An X display over TCP (port 6000 + display number) whose server takes the connection and
+  // never answers the greeting; the first free display number of 40-63 is used.
+  const int hung = ::socket(AF_INET, SOCK_STREAM, 0);
+  int display = 40;
+  for (; display < 64; ++display) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(6000 + display));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(hung, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0) break;
+  }
+  if (display == 64 || ::listen(hung, 4) != 0) {
+    ::close(hung);
+    GTEST_SKIP() << "no free X display port on this machine";
+  }
+  const ChildResult r =
+      Run({"--json", "auto-switch", "list"}, {"DISPLAY=127.0.0.1:" + std::to_string(display)});
+  ::close(hung);
+  ASSERT_EQ(r.exitCode, 0) << r.errors;  // -1 when it overran its time and was killed
+  const auto doc = ParseJson(r.out);
+  ASSERT_TRUE(doc) << r.out;
+  EXPECT_FALSE((*doc)["supported"].boolean);
+  EXPECT_EQ((*doc)["kind"].text, "none");
 }
 
 TEST_F(CtlAutoSwitch, ChangesThatCannotBeMadeAreRefusedAndChangeNothing) {
