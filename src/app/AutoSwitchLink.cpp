@@ -57,7 +57,7 @@ std::vector<std::string> AutoSwitchLink::OpenApplications() const {
 }
 
 void AutoSwitchLink::Start() {
-  if (!Available()) {  // nothing to decide by: the settings are not even watched
+  if (!focus_->Watchable()) {  // nothing to decide by: the settings are not even watched
     qCInfo(lcAutoSwitch) << "not available on this desktop";
     return;
   }

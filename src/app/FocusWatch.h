@@ -17,8 +17,11 @@ class FocusWatch : public QObject {
  public:
   ~FocusWatch() override = default;
 
-  // This desktop tells which application is in front.
+  // This desktop tells which application is in front (asked anew at each call).
   virtual bool Available() const = 0;
+  // Watching makes sense: the desktop tells now, or may once it has started (an X11 window
+  // manager that starts after this program).
+  virtual bool Watchable() const { return Available(); }
   // From now on FocusChanged is emitted at every change of the application in front.
   virtual void Watch() = 0;
   // The applications with windows open now (WM_CLASS class names or Wayland app ids),

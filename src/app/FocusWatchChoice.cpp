@@ -39,8 +39,9 @@ std::unique_ptr<FocusWatch> MakeFocusWatch() {
     }
   }
   auto x11 = std::make_unique<X11FocusWatch>();
-  if (x11->Available()) {
-    qCInfo(lcFocusChoice) << "the application in front: X11";
+  if (x11->Watchable()) {
+    qCInfo(lcFocusChoice) << "the application in front: X11"
+                          << (x11->Available() ? "" : "(once a window manager keeps it)");
     return x11;
   }
   qCInfo(lcFocusChoice) << "not available on this desktop";

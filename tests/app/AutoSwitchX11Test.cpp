@@ -84,6 +84,10 @@ class AutoSwitchX11Test : public testing::Test, protected test::ProgramCopy {
     }
     if (QStandardPaths::findExecutable("openbox").isEmpty()) GTEST_SKIP() << "needs openbox";
     ASSERT_FALSE(WindowManagerRunning()) << "another window manager runs on this display";
+    if (startWindowManager) StartWindowManager();
+  }
+
+  void StartWindowManager() {
     windowManager.start("openbox", {"--sm-disable", "--config-file", "/dev/null"});
     ASSERT_TRUE(windowManager.waitForStarted(kWaitMs));
     ASSERT_TRUE(QTest::qWaitFor(WindowManagerRunning, kWaitMs));
@@ -162,6 +166,7 @@ class AutoSwitchX11Test : public testing::Test, protected test::ProgramCopy {
   }
 
   QProcess windowManager, raderu;
+  bool startWindowManager = true;
   QString log;
   std::filesystem::path trace = home / "trace.txt";
 };
@@ -322,6 +327,35 @@ TEST_F(AutoSwitchX11Test, TheDialogOffersTheApplicationsWithWindowsOpen) {
   // The applications are offered in alphabetical order, this program's own window left out.
   EXPECT_EQ(rules[0].toObject().value("app").toString(), "RdrAlpha");
   EXPECT_EQ(rules[0].toObject().value("profile").toInt(), 2);
+}
+
+// A session whose window manager starts after this program (an autostart that comes first):
+// the program says at first that the desktop does not tell the application in front, and
+// switches once the window manager keeps _NET_ACTIVE_WINDOW, without a restart.
+class AutoSwitchLateWindowManagerX11Test : public AutoSwitchX11Test {
+ protected:
+  AutoSwitchLateWindowManagerX11Test() { startWindowManager = false; }
+};
+
+TEST_F(AutoSwitchLateWindowManagerX11Test, AWindowManagerStartedLaterIsWatched) {
+  env.insert("RADERU_TRACE", QString::fromStdString(trace.string()));
+  env.insert("QT_LOGGING_RULES", "raderu.start.debug=true;raderu.autoswitch.info=true");
+  raderu.setProcessEnvironment(env);
+  Ctl({"auto-switch", "add", "RdrAlpha", "3"});
+  Ctl({"auto-switch", "on"});
+  raderu.start(Executable(), {});
+  ASSERT_TRUE(raderu.waitForStarted(kWaitMs));
+  ASSERT_TRUE(WaitForCount("OPEN handled; visible: true", 1)) << log.toStdString();
+  ASSERT_TRUE(WaitForCount("rules read: 1 rules, on", 1)) << log.toStdString();
+  EXPECT_EQ(Count("(once a window manager keeps it)"), 1) << log.toStdString();
+  ASSERT_EQ(CurrentProfile(), 0);
+
+  StartWindowManager();
+  const auto alpha = AppWindow("rdr-alpha", "RdrAlpha");
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(alpha.get()));
+  Activate(*alpha);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return CurrentProfile() == 2; }, kWaitMs)) << log.toStdString();
+  EXPECT_EQ(ProfileCommandsSent(), 1);
 }
 
 }  // namespace
