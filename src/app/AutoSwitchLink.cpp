@@ -104,14 +104,29 @@ void AutoSwitchLink::ReloadSettings() {
 }
 
 // The file, and its folder for the file's first creation and for replacements by rename
-// (QSettings writes a new file and renames it over the old one).
+// (QSettings writes a new file and renames it over the old one). While the folder does not
+// exist yet (a fresh home without ~/.config), its nearest existing parent is watched, until
+// the folder is made.
 void AutoSwitchLink::WatchSettingsFile() {
   const std::filesystem::path file = AutoSwitchFile();
   if (file.empty()) return;
-  const QString folder = ToQPath(file.parent_path());
+  std::filesystem::path folder = file.parent_path();
   const QString path = ToQPath(file);
-  if (!settingsWatch_.directories().contains(folder) && QFileInfo::exists(folder)) {
-    settingsWatch_.addPath(folder);
+  const QString folderPath = ToQPath(folder);
+  if (QFileInfo::exists(folderPath)) {
+    // The parent watched while waiting for the folder is let go.
+    for (const QString& watched : settingsWatch_.directories()) {
+      if (watched != folderPath) settingsWatch_.removePath(watched);
+    }
+    if (!settingsWatch_.directories().contains(folderPath)) settingsWatch_.addPath(folderPath);
+  } else {
+    while (folder.has_relative_path() && !QFileInfo::exists(ToQPath(folder))) {
+      folder = folder.parent_path();
+    }
+    const QString parent = ToQPath(folder);
+    if (QFileInfo::exists(parent) && !settingsWatch_.directories().contains(parent)) {
+      settingsWatch_.addPath(parent);
+    }
   }
   if (!settingsWatch_.files().contains(path) && QFileInfo::exists(path)) {
     settingsWatch_.addPath(path);

@@ -93,9 +93,9 @@ class AutoSwitchDlgTest : public MainWindowTest {
   }
 
   // A dialog beside a link whose desktop tells the application in front.
-  CAutoSwitchDlg& OpenBesideLink(std::vector<std::string> open) {
+  CAutoSwitchDlg& OpenBesideLink(std::vector<std::string> open, bool folderExists = true) {
     // The settings folder exists, as in any desktop session: the link watches it.
-    std::filesystem::create_directories(AutoSwitchFile().parent_path());
+    if (folderExists) std::filesystem::create_directories(AutoSwitchFile().parent_path());
     link = std::make_unique<AutoSwitchLink>(
         AutoSwitchWindowCalls{[] { return true; }, []() -> std::optional<int> { return 0; },
                               [] { return false; }, [](int) {}},
@@ -296,6 +296,25 @@ TEST_F(AutoSwitchDlgTest, ARunningLinkTakesTheStoredRulesAtOnce) {
   ASSERT_FALSE(dialog.IsOpen());
   EXPECT_TRUE(QTest::qWaitFor(
       [&] { return Described(link->Switcher().Settings()) == "on, others 3: Gimp=2"; }, kWaitMs))
+      << Described(link->Switcher().Settings());
+}
+
+// A fresh home has no settings folder yet: the link watches the nearest folder that exists,
+// and takes the rules the dialog stores in the folder it makes.
+TEST_F(AutoSwitchDlgTest, ARunningLinkTakesTheRulesWhenTheirFolderIsMadeOnlyThen) {
+  std::error_code ec;
+  std::filesystem::remove_all(AutoSwitchFile().parent_path(), ec);
+  ASSERT_FALSE(std::filesystem::exists(AutoSwitchFile().parent_path()));
+  CAutoSwitchDlg& dialog = OpenBesideLink({"Gimp"}, false);
+  dialog.EnabledBox()->setChecked(true);
+  dialog.AppField()->setCurrentIndex(0);
+  dialog.ProfileField()->setCurrentIndex(2);
+  Click(dialog, kAdd);
+  Click(dialog, kOk);
+  ASSERT_FALSE(dialog.IsOpen());
+  ASSERT_TRUE(std::filesystem::exists(AutoSwitchFile()));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return Described(link->Switcher().Settings()) == "on, others kept: Gimp=3"; }, kWaitMs))
       << Described(link->Switcher().Settings());
 }
 
