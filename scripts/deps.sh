@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev qt6-translations-l10n
   libhidapi-dev libudev-dev libwayland-dev libwayland-bin
   xvfb xauth fonts-dejavu-core fonts-wqy-microhei
-  xdotool x11-xkb-utils openbox
+  xdotool x11-xkb-utils openbox libxcb-damage0-dev
   dbus-daemon dbus-session-bus-common
   weston qt6-wayland
   at-spi2-core python3-pyatspi
