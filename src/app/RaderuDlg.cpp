@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QTimer>
 
 #include "app/AboutDlg.h"
 #include "app/AppState.h"
@@ -155,10 +156,19 @@ void CRaderuDlg::LoadPictures() {
   pictures_ = LoadMainPictures(SkinFolder(), size(), devicePixelRatioF());
 }
 
+void CRaderuDlg::paintEvent(QPaintEvent* event) {
+  CBaseDialog::paintEvent(event);
+  if (restOfPicturesStarted_) return;
+  restOfPicturesStarted_ = true;
+  // The over and down pictures are first needed under the pointer: decoded once the window
+  // is on the screen, so that they do not delay it.
+  QTimer::singleShot(0, this, [this] { DecodeRestOfMainPictures(pictures_); });
+}
+
 CPngButton* CRaderuDlg::AddButton(int id, const char16_t* layoutKey, const char* tooltipKey) {
   auto* button = new CPngButton(this);
   AddControl(id, button);
-  const StateSurfaces& s = pictures_.first;
+  const ButtonSurfaces& s = pictures_.first;
   PlaceSkinButton(*button, SkinFile(), kButtonInfo, layoutKey, s.normal, s.over, s.down, s.disabled,
                   s.disabled);
   if (tooltipKey != nullptr) button->SetTooltipText(ToQString(LangText(tooltipKey)));

@@ -213,6 +213,8 @@ class CRaderuDlg : public CBaseDialog,
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  // After the first paint: the rest of the pictures are decoded.
+  void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void reject() override;
   void accept() override;
@@ -283,6 +285,7 @@ class CRaderuDlg : public CBaseDialog,
   NamedEvents namedEvents_;
   MainPictures pictures_;
   bool colourPicturesLoaded_ = false;
+  bool restOfPicturesStarted_ = false;
   int shownProfile_ = -1;  // the profile whose button shows its chosen look
   std::unique_ptr<LockLedSource> lockLeds_;
   KeyPanelLink keyPanelLink_;

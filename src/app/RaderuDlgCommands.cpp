@@ -354,7 +354,7 @@ void CRaderuDlg::ApplyFlip() {
     if (QWidget* key = Control(id)) key->setEnabled(!functionKeys);
   }
   if (auto* indicator = ControlAs<CPngButton>(main_id::kFlipIndicator)) {
-    const StateSurfaces& set = functionKeys ? pictures_.first : pictures_.second;
+    const ButtonSurfaces& set = functionKeys ? pictures_.first : pictures_.second;
     indicator->SetPictures(set.normal, set.normal, set.normal, set.disabled, set.normal);
     indicator->setProperty("flip", functionKeys ? 0 : 1);
     indicator->SetChosen(!functionKeys);  // every look is one picture: read as checked

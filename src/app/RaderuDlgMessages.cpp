@@ -3,11 +3,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 #include "app/AboutDlg.h"
 #include "app/AppState.h"
 #include "app/RaderuDlg.h"
+
 #include "app/StartLog.h"
+#include "platform/FreedMemory.h"
 #include "platform/LangText.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtTranslations.h"
@@ -289,6 +292,8 @@ void CRaderuDlg::showEvent(QShowEvent* event) {
 void CRaderuDlg::hideEvent(QHideEvent* event) {
   CBaseDialog::hideEvent(event);
   UpdatePreviewTimer();
+  // Into the tray: what the shown window's work freed goes back to the system.
+  QTimer::singleShot(0, [] { ReturnFreedMemory(); });
 }
 
 }  // namespace raderu

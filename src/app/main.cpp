@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "app/RaderuApp.h"
+#include "platform/FreedMemory.h"
 #include "platform/Version.h"
 
 int main(int argc, char** argv) {
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     }
   }
   if (raderu::CRaderuApp::EndRunningInstance(argc, argv)) return 0;
+  raderu::MapLargeBlocksApart();  // a picture the program dropped goes back to the system
   raderu::CRaderuApp app(argc, argv);
   return app.InitInstance();
 }

@@ -29,22 +29,6 @@ QString Text(const char* key) {
   return ToQString(LangText(key));
 }
 
-void Load(const std::filesystem::path& folder, const char* prefix, bool ownDisabled, QSize size,
-          qreal ratio, StateSurfaces& set, bool& failed) {
-  const std::string p(prefix);
-  const auto load = [&](const std::string& name, QPixmap& surface) {
-    if (LoadStateSurface(folder / name, size, surface, ratio) != SkinStatus::kOk) failed = true;
-  };
-  load(p + "_normal.jpg", set.normal);
-  load(p + "_over.jpg", set.over);
-  load(p + "_down.jpg", set.down);
-  if (ownDisabled) {
-    load(p + "_disable.jpg", set.disabled);
-  } else {
-    set.disabled = set.normal;
-  }
-}
-
 }  // namespace
 
 std::unique_ptr<CompositePictures>& PictureCache() {
@@ -57,19 +41,37 @@ const CompositePictures* LoadCompositePictures(const std::filesystem::path& skin
   std::unique_ptr<CompositePictures>& pictures = PictureCache();
   if (pictures != nullptr) return pictures.get();
   auto loaded = std::make_unique<CompositePictures>();
-  bool failed = false;
-  Load(skinFolder, "key", false, clientSize, devicePixelRatio, loaded->key, failed);
-  Load(skinFolder, "macro", true, clientSize, devicePixelRatio, loaded->macro, failed);
-  Load(skinFolder, "macro2", true, clientSize, devicePixelRatio, loaded->recording, failed);
-  Load(skinFolder, "media", false, clientSize, devicePixelRatio, loaded->media, failed);
-  Load(skinFolder, "function", false, clientSize, devicePixelRatio, loaded->function, failed);
-  if (failed) return nullptr;
-  pictures = std::move(loaded);  // kept for the whole run
+  const auto cut = [&](const char* prefix, bool ownDisabled) {
+    return MakeCutSurfaces(skinFolder, prefix, clientSize, devicePixelRatio, ownDisabled);
+  };
+  loaded->key = cut("key", false);
+  loaded->macro = cut("macro", true);
+  loaded->recording = cut("macro2", true);
+  loaded->media = cut("media", false);
+  loaded->function = cut("function", false);
+  pictures = std::move(loaded);  // the surfaces (which rectangles are drawn) for the whole run
   return pictures.get();
 }
 
 void ReleaseCompositePictures() {
   PictureCache().reset();
+}
+
+void ReleaseCompositePixels() {
+  if (const std::unique_ptr<CompositePictures>& p = PictureCache()) {
+    for (const ButtonSurfaces* set : {&p->key, &p->macro, &p->recording, &p->media, &p->function}) {
+      ForEachCut(*set, [](CutSurface& cut) { cut.Release(); });
+    }
+  }
+}
+
+void DecodeCompositeFirstView() {
+  if (const std::unique_ptr<CompositePictures>& p = PictureCache()) {
+    // What an opening dialog shows at once: the key view's picture and the buttons.
+    for (const SkinSurface* s : {&p->key.normal, &p->macro.normal, &p->macro.disabled}) {
+      if (CutSurface* cut = s->Cut()) cut->StartDecoding();
+    }
+  }
 }
 
 CPngButton* Raderu_DlgComposite::MakeButton(int id, const char* layoutKey) {

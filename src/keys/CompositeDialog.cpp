@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,6 +20,7 @@
 #include "keys/KeyDialogHost.h"
 #include "keys/MacroPanel.h"
 #include "keys/OnScreenKeyboard.h"
+#include "platform/FreedMemory.h"
 #include "platform/LangText.h"
 #include "platform/UserPrompts.h"
 #include "platform/qt/ProgramEnd.h"
@@ -84,12 +86,13 @@ int Raderu_DlgComposite::PrepareForKey(int controlId) {
 }
 
 bool Raderu_DlgComposite::Initialise() {
+  if (SkinWindow() != SkinStatus::kOk) return false;
   if (!controlsMade_) {
-    if (SkinWindow() != SkinStatus::kOk) return false;
     if (LoadCompositePictures(SkinFolder(), size(), devicePixelRatioF()) == nullptr) return false;
     CreateControls();
     SetReadingTabOrder(*this);
   }
+  DecodeCompositeFirstView();
   ++openCount_;
   FillLists();
   macroPanel_->Open();
@@ -125,7 +128,7 @@ bool Raderu_DlgComposite::Initialise() {
 
 void Raderu_DlgComposite::ShowView(bool initial) {
   const CompositePictures& p = *LoadCompositePictures(SkinFolder(), size(), devicePixelRatioF());
-  const StateSurfaces* set = &p.key;
+  const ButtonSurfaces* set = &p.key;
   switch (viewType_) {
     case kMacro:
       set = &p.macro;
@@ -445,6 +448,15 @@ void Raderu_DlgComposite::closeEvent(QCloseEvent* event) {
 
 void Raderu_DlgComposite::reject() {
   OnCancel();
+}
+
+void Raderu_DlgComposite::hideEvent(QHideEvent* event) {
+  CBaseDialog::hideEvent(event);
+  // The dialog object stays for the next key; its pictures are decoded again then.
+  if (event->spontaneous()) return;
+  ReleaseCompositePixels();
+  FreeSkinPictures();  // skinned again at the next opening
+  ReturnFreedMemory();
 }
 
 }  // namespace raderu

@@ -14,6 +14,7 @@
 #include "keys/StoreEdits.h"
 #include "skin/BaseDialog.h"
 #include "skin/SkinPictures.h"
+#include "skin/SkinSurface.h"
 
 class QCheckBox;
 class QComboBox;
@@ -30,7 +31,7 @@ class ProfileStore;
 
 // The dialog's five picture sets: key, macro, macro while recording, multimedia, function.
 struct CompositePictures {
-  StateSurfaces key, macro, recording, media, function;
+  ButtonSurfaces key, macro, recording, media, function;
 };
 
 class Raderu_DlgComposite : public CBaseDialog {
@@ -90,6 +91,8 @@ class Raderu_DlgComposite : public CBaseDialog {
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // A closed dialog gives its pictures' pixels back.
+  void hideEvent(QHideEvent* event) override;
   void reject() override;
 
  private:
@@ -141,12 +144,16 @@ class Raderu_DlgComposite : public CBaseDialog {
   QPointer<QListWidget> functionList_;
 };
 
-// The five picture sets, loaded the first time a key setting dialog initialises and kept for
-// the rest of the run, from the picture set for the device pixel ratio of that first dialog;
-// nullptr when a surface cannot be allocated (the program must end).
+// The five picture sets, made the first time a key setting dialog initialises and kept for
+// the rest of the run, from the picture set for the device pixel ratio of that first dialog.
+// They keep only the rectangles the dialog's buttons draw, decoded when first drawn.
 const CompositePictures* LoadCompositePictures(const std::filesystem::path& skinFolder,
                                                QSize clientSize, qreal devicePixelRatio = 1.0);
 // Frees them (at the end of the run); the next dialog to initialise loads them again.
 void ReleaseCompositePictures();
+// Frees their pixels (a closed dialog); they are decoded again when next drawn.
+void ReleaseCompositePixels();
+// Starts decoding, on worker threads, the pictures an opening dialog shows first.
+void DecodeCompositeFirstView();
 
 }  // namespace raderu

@@ -113,9 +113,9 @@ void CKeyboardPanel::ShowBank() {
   bankIndicator_->setAccessibleName(
       QStringLiteral("%1 %2").arg(ToQString(LangText("MAIN_BANK"))).arg(QLatin1Char(letter)));
   // Bank B: the over picture in every state (chosen: normal); bank A the other way round.
-  const StateSurfaces& s = pictures_.first;
-  const QPixmap& shown = bank != 0 ? s.over : s.normal;
-  const QPixmap& chosen = bank != 0 ? s.normal : s.over;
+  const ButtonSurfaces& s = pictures_.first;
+  const SkinSurface& shown = bank != 0 ? s.over : s.normal;
+  const SkinSurface& chosen = bank != 0 ? s.normal : s.over;
   bankIndicator_->SetPictures(shown, shown, shown, shown, chosen);
 }
 
@@ -128,7 +128,7 @@ void CKeyboardPanel::ShowMarked(CPngButton& button, bool marked) {
   button.SetTwoPictures(pictures_.unmarked, pictures_.marked, host_.ColourView(), marked);
 }
 
-void CKeyboardPanel::SetColourPictures(const QPixmap& unmarked, const QPixmap& marked) {
+void CKeyboardPanel::SetColourPictures(const SkinSurface& unmarked, const SkinSurface& marked) {
   pictures_.unmarked = unmarked;
   pictures_.marked = marked;
 }

@@ -94,7 +94,7 @@ CPngButton* CKeyboardPanel::MakeKeyButton(QWidget& window, const CIniFile& skin,
                                           std::u16string_view layoutKey) {
   auto* button = new CPngButton(&window);
   SetControlId(button, controlId);
-  const StateSurfaces& s = pictures_.first;
+  const ButtonSurfaces& s = pictures_.first;
   PlaceSkinButton(*button, skin, kSection, layoutKey, s.normal, s.over, s.down, s.normal,
                   s.disabled);
   return button;
@@ -104,7 +104,7 @@ CPngButton* CKeyboardPanel::MakeKeyButton(QWidget& window, const CIniFile& skin,
 void CKeyboardPanel::MakeBankIndicator(QWidget& window, const CIniFile& skin) {
   bankIndicator_ = new CPngButton(&window);
   SetControlId(bankIndicator_, kBankIndicatorControlId);
-  const StateSurfaces& s = pictures_.first;
+  const ButtonSurfaces& s = pictures_.first;
   PlaceSkinButton(*bankIndicator_, skin, kSection, u"LOCK_AB", s.normal, s.normal, s.normal,
                   s.normal, s.over);
   bankIndicator_->setEnabled(false);
@@ -114,7 +114,7 @@ void CKeyboardPanel::MakeBankIndicator(QWidget& window, const CIniFile& skin) {
 void CKeyboardPanel::MakeMacroButton(QWidget& window, const CIniFile& skin) {
   macroButton_ = new CPngButton(&window);
   SetControlId(macroButton_, kMacroButtonControlId);
-  const StateSurfaces& s = pictures_.first;
+  const ButtonSurfaces& s = pictures_.first;
   PlaceSkinButton(*macroButton_, skin, kSection, u"FUNC_MACRO", s.normal, s.over, s.down,
                   s.disabled, s.disabled);
   connect(macroButton_, &CPngButton::clicked, this,
@@ -171,7 +171,7 @@ void CKeyboardPanel::OpenForKey(int controlId) {
     return;
   }
   // While the dialog is open the button keeps its over picture, pressed or not.
-  const StateSurfaces& s = pictures_.first;
+  const ButtonSurfaces& s = pictures_.first;
   button->SetPictures(s.over, s.over, s.down, s.normal, s.over);
   host_.OpenForKey(controlId);
   if (button == nullptr) return;
@@ -183,7 +183,7 @@ void CKeyboardPanel::OpenForKey(int controlId) {
 }
 
 void CKeyboardPanel::GiveUsualPictures(CPngButton& button) {
-  const StateSurfaces& s = pictures_.first;
+  const ButtonSurfaces& s = pictures_.first;
   button.SetPictures(s.normal, s.over, s.down, s.normal, s.disabled);
 }
 

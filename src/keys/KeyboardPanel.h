@@ -23,6 +23,7 @@
 #include "skin/IniFile.h"
 #include "skin/PngButton.h"
 #include "skin/SkinPictures.h"
+#include "skin/SkinSurface.h"
 
 class QWidget;
 
@@ -33,9 +34,9 @@ class KeyPanelHost;
 // The pictures of the panel's buttons: the main window's first state-surface set, and the
 // unmarked and marked key pictures of the colour view ("main_color0.jpg", "main_color1.jpg").
 struct KeyPanelPictures {
-  StateSurfaces first;
-  QPixmap unmarked;
-  QPixmap marked;
+  ButtonSurfaces first;
+  SkinSurface unmarked;
+  SkinSurface marked;
 };
 
 class CKeyboardPanel : public QObject {
@@ -89,7 +90,7 @@ class CKeyboardPanel : public QObject {
   // Every G and main key in two-picture mode while the colour view is on, showing its mark.
   void ShowColourViewMarks();
   // The colour view's key pictures, for a panel made before they were loaded.
-  void SetColourPictures(const QPixmap& unmarked, const QPixmap& marked);
+  void SetColourPictures(const SkinSurface& unmarked, const SkinSurface& marked);
   // Colour frame off (colour 0, intensity 50) and chosen look off for every G key, main key
   // and Fn.
   void ClearKeyLooks();

@@ -59,7 +59,7 @@ MacroPanel::MacroPanel(Links links) : QObject(&links.dialog), links_(std::move(l
 
 MacroPanel::~MacroPanel() = default;
 
-CPngButton* MacroPanel::MakeButton(int id, const char* layoutKey, const StateSurfaces& pictures) {
+CPngButton* MacroPanel::MakeButton(int id, const char* layoutKey, const ButtonSurfaces& pictures) {
   auto* button = new CPngButton(&links_.dialog);
   links_.dialog.AddControl(id, button);
   PlaceSkinButton(*button, links_.dialog.SkinFile(), u"BUTTONINFO", Layout(layoutKey),
@@ -68,7 +68,7 @@ CPngButton* MacroPanel::MakeButton(int id, const char* layoutKey, const StateSur
   return button;
 }
 
-void MacroPanel::CreateControls(const StateSurfaces& macro, const StateSurfaces& recording) {
+void MacroPanel::CreateControls(const ButtonSurfaces& macro, const ButtonSurfaces& recording) {
   macroPictures_ = &macro;
   recordingPictures_ = &recording;
   CBaseDialog& d = links_.dialog;
@@ -334,7 +334,7 @@ void MacroPanel::SetRecordLook(bool recording) {
   CBaseDialog& d = links_.dialog;
   if (auto* b = d.ControlAs<CPngButton>(kRecord)) {
     b->SetCaption(recording ? Text("MACRO_ACTION_STOP_RECORD") : Text("MACRO_ACTION_RECORD"));
-    const StateSurfaces* p = recording ? recordingPictures_ : macroPictures_;
+    const ButtonSurfaces* p = recording ? recordingPictures_ : macroPictures_;
     if (p != nullptr) {
       const QPoint at = b->PictureOffset();
       b->SetPictures(at.x(), at.y(), p->normal, p->over, p->down, p->disabled, p->down);

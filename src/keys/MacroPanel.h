@@ -30,7 +30,7 @@ class KeyDialogHost;
 class MacroEventDelegate;
 class MacroEventModel;
 class ProfileStore;
-struct StateSurfaces;
+struct ButtonSurfaces;
 
 class MacroPanel : public QObject {
   Q_OBJECT
@@ -50,7 +50,7 @@ class MacroPanel : public QObject {
   // Once: creates the controls as children of the dialog, registered by id, placed by their
   // layout records; the buttons take the macro pictures (`recording`: the record button's
   // pressed look).
-  void CreateControls(const StateSurfaces& macro, const StateSurfaces& recording);
+  void CreateControls(const ButtonSurfaces& macro, const ButtonSurfaces& recording);
   // The language texts of the panel.
   void ApplyTexts();
   void SetVisible(bool visible);
@@ -101,7 +101,7 @@ class MacroPanel : public QObject {
   void ScheduleGaugeUpdate();
 
  private:
-  CPngButton* MakeButton(int id, const char* layoutKey, const StateSurfaces& pictures);
+  CPngButton* MakeButton(int id, const char* layoutKey, const ButtonSurfaces& pictures);
   void OnComboTextEdited(const QString& text);
   void OnComboSelected(int item);
   void SetRecordLook(bool recording);
@@ -126,8 +126,8 @@ class MacroPanel : public QObject {
   int pendingRow_ = -1;  // recorded row to select in the list at the next pass of the loop
   MacroRecorder recorder_;
   KeyEventHook* hook_ = nullptr;
-  const StateSurfaces* macroPictures_ = nullptr;
-  const StateSurfaces* recordingPictures_ = nullptr;
+  const ButtonSurfaces* macroPictures_ = nullptr;
+  const ButtonSurfaces* recordingPictures_ = nullptr;
 
   QPointer<NameListBox> combo_;
   QPointer<QTableView> list_;

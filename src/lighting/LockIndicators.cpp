@@ -23,13 +23,13 @@ constexpr std::array<IndicatorInfo, 3> kIndicators{{
 
 }  // namespace
 
-CLockIndicators::CLockIndicators(QWidget& window, const CIniFile& skin, const StateSurfaces& first,
+CLockIndicators::CLockIndicators(QWidget& window, const CIniFile& skin, const ButtonSurfaces& first,
                                  LockLedSource* source)
     : window_(window), pictures_(first), source_(source) {
   for (size_t i = 0; i < kIndicators.size(); ++i) {
     auto* indicator = new CPngButton(&window);
     SetControlId(indicator, kIndicators[i].controlId);
-    const QPixmap& n = pictures_.normal;
+    const SkinSurface& n = pictures_.normal;
     PlaceSkinButton(*indicator, skin, u"BUTTONINFO", kIndicators[i].layoutKey, n, n, n, n,
                     pictures_.over);
     indicator->setEnabled(false);
@@ -78,7 +78,7 @@ void CLockIndicators::ShowLockStates(const LockLedStates& states) {
 // An indicator is a disabled button, and a disabled button shows its disabled picture
 // whatever its chosen state: a lit lock therefore takes the over picture for every state.
 void CLockIndicators::ShowLock(CPngButton& indicator, bool on) {
-  const QPixmap& shown = on ? pictures_.over : pictures_.normal;
+  const SkinSurface& shown = on ? pictures_.over : pictures_.normal;
   indicator.SetPictures(shown, shown, shown, shown, pictures_.over);
   indicator.SetChosen(on);
   indicator.setAccessibleDescription(on ? QStringLiteral("on") : QStringLiteral("off"));

@@ -13,6 +13,7 @@
 #include "platform/LockLeds.h"
 #include "skin/IniFile.h"
 #include "skin/SkinPictures.h"
+#include "skin/SkinSurface.h"
 
 class QWidget;
 
@@ -33,7 +34,7 @@ class CLockIndicators : public QObject {
   // Without a source the indicators keep the normal picture.
   // The source must outlive the indicators. The buttons are the window's children; the
   // object itself belongs to its creator.
-  CLockIndicators(QWidget& window, const CIniFile& skin, const StateSurfaces& first,
+  CLockIndicators(QWidget& window, const CIniFile& skin, const ButtonSurfaces& first,
                   LockLedSource* source);
   ~CLockIndicators() override;
 
@@ -58,7 +59,7 @@ class CLockIndicators : public QObject {
   void ShowLock(CPngButton& indicator, bool on);
 
   QWidget& window_;
-  StateSurfaces pictures_;
+  ButtonSurfaces pictures_;
   LockLedSource* source_;
   std::array<QPointer<CPngButton>, 3> indicators_{};  // Caps, Num, Scroll
   LockLedStates shown_;

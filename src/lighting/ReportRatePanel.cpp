@@ -15,7 +15,7 @@
 namespace raderu {
 
 CReportRatePanel::CReportRatePanel(QWidget& window, Lighting& lighting, const CIniFile& skin,
-                                   const StateSurfaces& first, LockLedSource* lockLeds)
+                                   const ButtonSurfaces& first, LockLedSource* lockLeds)
     : QObject(&window), lighting_(lighting) {
   caption_ = new ColorStatic(&window);
   SetControlId(caption_, kReportRateCaptionId);

@@ -16,6 +16,7 @@
 #include "skin/IniFile.h"
 #include "skin/PngButton.h"
 #include "skin/SkinPictures.h"
+#include "skin/SkinSurface.h"
 
 class QWidget;
 
@@ -36,7 +37,7 @@ class CReportRatePanel : public QObject {
   // indicators on `window`; the first button is chosen until the first read-back.
   // `lockLeds` (may be null) is what the lock indicators follow; it must outlive the panel.
   CReportRatePanel(QWidget& window, Lighting& lighting, const CIniFile& skin,
-                   const StateSurfaces& first, LockLedSource* lockLeds);
+                   const ButtonSurfaces& first, LockLedSource* lockLeds);
   ~CReportRatePanel() override;
   // From now on a click's write runs on the host's keyboard worker (without a host: at once).
   void SetHost(LightingPanelHost* host) { host_ = host; }

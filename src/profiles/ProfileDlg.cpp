@@ -1,9 +1,11 @@
 #include "profiles/ProfileDlg.h"
 
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QTableWidget>
 
+#include "platform/FreedMemory.h"
 #include "platform/LangText.h"
 #include "platform/qt/FileDialogs.h"
 #include "platform/qt/QtPath.h"
@@ -48,12 +50,13 @@ bool CRaderu_DlgProfile::OnInitDialog() {
   ++openCount_;
   if (SkinWindow() != SkinStatus::kOk) return false;
   if (!picturesLoaded_) {
-    // The pressed look serves for the disabled one too.
-    for (auto [name, surface] :
-         {std::pair{"Profile_normal.jpg", &normal_}, std::pair{"Profile_over.jpg", &over_},
-          std::pair{"Profile_down.jpg", &down_}}) {
-      if (LoadStatePicture(SkinFolder() / name, *surface) != SkinStatus::kOk) return false;
-    }
+    // The pressed look serves for the disabled one too. Only the buttons' rectangles are
+    // kept, decoded when first drawn; a closed dialog gives them back (hideEvent).
+    const ButtonSurfaces cut =
+        MakeCutSurfaces(SkinFolder(), "Profile", size(), devicePixelRatioF(), false);
+    normal_ = cut.normal;
+    over_ = cut.over;
+    down_ = cut.down;
     picturesLoaded_ = true;
     MakeControls();
   }
@@ -61,6 +64,17 @@ bool CRaderu_DlgProfile::OnInitDialog() {
   SetReadingTabOrder(*this);
   FillProfileList();
   return true;
+}
+
+void CRaderu_DlgProfile::hideEvent(QHideEvent* event) {
+  CBaseDialog::hideEvent(event);
+  if (event->spontaneous()) return;
+  // The dialog object stays for the next opening, which skins it again.
+  for (const SkinSurface* s : {&normal_, &over_, &down_}) {
+    if (CutSurface* cut = s->Cut()) cut->Release();
+  }
+  FreeSkinPictures();
+  ReturnFreedMemory();
 }
 
 void CRaderu_DlgProfile::MakeControls() {

@@ -9,6 +9,7 @@
 
 #include "profiles/StoreContext.h"
 #include "skin/BaseDialog.h"
+#include "skin/SkinSurface.h"
 
 class QTableWidget;
 class QTableWidgetItem;
@@ -81,6 +82,8 @@ class CRaderu_DlgProfile : public CBaseDialog {
   // row, so that Space afterwards acts on it.
   void OnSelectionChanged();
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // A closed dialog gives its pictures back; the next opening decodes them again.
+  void hideEvent(QHideEvent* event) override;
   void SetDialogModified(bool on);
   void CountClosed();
 
@@ -91,7 +94,7 @@ class CRaderu_DlgProfile : public CBaseDialog {
   bool modified_ = false;
   bool picturesLoaded_ = false;
   bool filling_ = false;  // check changes made by the program itself are not the person's
-  QPixmap normal_, over_, down_;
+  SkinSurface normal_, over_, down_;
 };
 
 }  // namespace raderu

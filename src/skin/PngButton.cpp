@@ -51,32 +51,48 @@ CPngButton::CPngButton(QWidget* parent) : QAbstractButton(parent) {
   connect(&tooltipTimer_, &QTimer::timeout, this, &CPngButton::ShowTooltip);
 }
 
-void CPngButton::SetPictures(int x, int y, const QPixmap& normal, const QPixmap& over,
-                             const QPixmap& down, const QPixmap& disabled, const QPixmap& chosen,
-                             bool redraw) {
+void CPngButton::SetPictures(int x, int y, const SkinSurface& normal, const SkinSurface& over,
+                             const SkinSurface& down, const SkinSurface& disabled,
+                             const SkinSurface& chosen, bool redraw) {
   offset_ = QPoint(x, y);
   normal_ = normal;
   over_ = over;
   down_ = down;
   disabled_ = disabled;
   chosenPicture_ = chosen;
+  AnnounceSourceRect();
   if (redraw) update();
 }
 
-void CPngButton::SetPictures(const QPixmap& normal, const QPixmap& over, const QPixmap& down,
-                             const QPixmap& disabled, const QPixmap& chosen) {
+void CPngButton::SetPictures(const SkinSurface& normal, const SkinSurface& over,
+                             const SkinSurface& down, const SkinSurface& disabled,
+                             const SkinSurface& chosen) {
   SetPictures(offset_.x(), offset_.y(), normal, over, down, disabled, chosen, true);
 }
 
 void CPngButton::SetOffset(int x, int y) {
   offset_ = QPoint(x, y);
+  AnnounceSourceRect();
   update();
 }
 
-void CPngButton::SetTwoPictures(const QPixmap& first, const QPixmap& second, bool on, bool selector,
-                                bool redraw) {
+QRect CPngButton::SourceRect() const {
+  return QRect(offset_ - QPoint(1, 1), size());
+}
+
+void CPngButton::AnnounceSourceRect() const {
+  const QRect source = SourceRect();
+  for (const SkinSurface* s :
+       {&normal_, &over_, &down_, &disabled_, &chosenPicture_, &first_, &second_}) {
+    s->Want(source);
+  }
+}
+
+void CPngButton::SetTwoPictures(const SkinSurface& first, const SkinSurface& second, bool on,
+                                bool selector, bool redraw) {
   first_ = first;
   second_ = second;
+  AnnounceSourceRect();
   twoPictures_ = on;
   selector_ = selector;
   if (redraw) update();
@@ -149,7 +165,7 @@ CPngButton::Look CPngButton::CurrentLook() const {
   return Look::kNormal;
 }
 
-const QPixmap& CPngButton::PictureOf(Look look) const {
+const SkinSurface& CPngButton::PictureOf(Look look) const {
   switch (look) {
     case Look::kDisabled:
       return disabled_;
@@ -201,14 +217,7 @@ void CPngButton::paintEvent(QPaintEvent*) {
     painter.fillRect(0, 2, 2, h - 4, frameColor_);
     painter.fillRect(w - 2, 2, 2, h - 4, frameColor_);
   } else {
-    const QPixmap& source = PictureOf(look);
-    if (!source.isNull()) {
-      // The offset is in logical pixels; a surface of a denser set holds more pixels for each.
-      const qreal ratio = source.devicePixelRatio();
-      const QRectF from(QPointF(offset_.x() - 1, offset_.y() - 1) * ratio,
-                        QSizeF(width(), height()) * ratio);
-      painter.drawPixmap(QRectF(0, 0, width(), height()), source, from);
-    }
+    PictureOf(look).Draw(painter, QRectF(0, 0, width(), height()), SourceRect());
   }
   if (textOn_) DrawCaption(painter, look);
   if (ShowsFocusMark(*this)) DrawFocusMark(painter, rect());

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "skin/SkinSurface.h"
+
 namespace raderu {
 
 // Caption colours per look.
@@ -40,14 +42,15 @@ class CPngButton : public QAbstractButton {
 
   // The picture offset is where the button's rectangle lies in the state surfaces; the
   // rectangle is copied from (x - 1, y - 1).
-  void SetPictures(int x, int y, const QPixmap& normal, const QPixmap& over, const QPixmap& down,
-                   const QPixmap& disabled, const QPixmap& chosen, bool redraw = true);
-  void SetPictures(const QPixmap& normal, const QPixmap& over, const QPixmap& down,
-                   const QPixmap& disabled, const QPixmap& chosen);
+  void SetPictures(int x, int y, const SkinSurface& normal, const SkinSurface& over,
+                   const SkinSurface& down, const SkinSurface& disabled, const SkinSurface& chosen,
+                   bool redraw = true);
+  void SetPictures(const SkinSurface& normal, const SkinSurface& over, const SkinSurface& down,
+                   const SkinSurface& disabled, const SkinSurface& chosen);
   void SetOffset(int x, int y);
 
   // Two-picture mode: while on, the selector picks the second picture (else the first).
-  void SetTwoPictures(const QPixmap& first, const QPixmap& second, bool on, bool selector,
+  void SetTwoPictures(const SkinSurface& first, const SkinSurface& second, bool on, bool selector,
                       bool redraw = true);
   void SetChosen(bool chosen, bool redraw = true);
 
@@ -95,15 +98,19 @@ class CPngButton : public QAbstractButton {
 
  private:
   static bool IsEnterKey(const QKeyEvent& event);
-  const QPixmap& PictureOf(Look look) const;
+  const SkinSurface& PictureOf(Look look) const;
+  // The rectangle of the surfaces the button draws, in logical pixels.
+  QRect SourceRect() const;
+  // Tells every surface which rectangle the button draws from it.
+  void AnnounceSourceRect() const;
   QColor TextColorOf(Look look) const;
   void DrawCaption(QPainter& painter, Look look);
   void ShowTooltip();
   void NotifyAccessibleName();
 
   QPoint offset_{1, 1};
-  QPixmap normal_, over_, down_, disabled_, chosenPicture_;
-  QPixmap first_, second_;
+  SkinSurface normal_, over_, down_, disabled_, chosenPicture_;
+  SkinSurface first_, second_;
   bool twoPictures_ = false;
   bool selector_ = false;
   bool chosen_ = false;

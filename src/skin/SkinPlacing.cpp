@@ -13,8 +13,9 @@ QRect RectOf(const SkinButtonInfo& info) {
 }  // namespace
 
 void PlaceSkinButton(CPngButton& button, const CIniFile& skin, std::u16string_view section,
-                     std::u16string_view key, const QPixmap& normal, const QPixmap& over,
-                     const QPixmap& down, const QPixmap& disabled, const QPixmap& other) {
+                     std::u16string_view key, const SkinSurface& normal, const SkinSurface& over,
+                     const SkinSurface& down, const SkinSurface& disabled,
+                     const SkinSurface& other) {
   const SkinButtonInfo info = ReadSkinButtonInfo(skin, section, key);
   button.setGeometry(RectOf(info));
   button.SetPictures(info.x, info.y, normal, over, down, disabled, other, false);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "skin/IniFile.h"
+#include "skin/SkinSurface.h"
 
 namespace raderu {
 
@@ -15,8 +16,9 @@ class CPngButton;
 // five state pictures. A record at x = 1, y = 1 (also that of a missing key) marks a button
 // the skin does not use: it is disabled and hidden.
 void PlaceSkinButton(CPngButton& button, const CIniFile& skin, std::u16string_view section,
-                     std::u16string_view key, const QPixmap& normal, const QPixmap& over,
-                     const QPixmap& down, const QPixmap& disabled, const QPixmap& other);
+                     std::u16string_view key, const SkinSurface& normal, const SkinSurface& over,
+                     const SkinSurface& down, const SkinSurface& disabled,
+                     const SkinSurface& other);
 
 // Moves and sizes the control to its record.
 void PlaceControl(QWidget& control, const CIniFile& skin, std::u16string_view section,

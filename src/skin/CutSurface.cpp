@@ -1,0 +1,137 @@
+#include "skin/CutSurface.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <utility>
+
+#include "platform/FreedMemory.h"
+#include "skin/SkinPictures.h"
+
+namespace raderu {
+namespace {
+
+// A logical rectangle in device pixels, widened to whole pixels: between 1 and 2 the edges
+// fall inside pixels, and the piece must hold every pixel the button may sample.
+QRect DevicePixels(const QRect& logical, qreal ratio) {
+  const QRectF exact(QPointF(logical.topLeft()) * ratio, QSizeF(logical.size()) * ratio);
+  QRect pixels = exact.toAlignedRect();
+  if (ratio != 1 && ratio != 2) pixels.adjust(-1, -1, 1, 1);
+  return pixels;
+}
+
+}  // namespace
+
+CutSurface::CutSurface(std::filesystem::path file, QSize clientSize, qreal devicePixelRatio)
+    : file_(std::move(file)), clientSize_(clientSize), ratio_(devicePixelRatio) {}
+
+CutSurface::~CutSurface() = default;
+
+void CutSurface::Want(const QRect& logical) {
+  if (logical.isEmpty()) return;
+  for (const QRect& w : wanted_) {
+    if (w.contains(logical)) return;
+  }
+  wanted_.push_back(logical);
+}
+
+void CutSurface::StartDecoding() {
+  if (cut_ || decoding_.valid()) return;
+  // The rectangles known by now are cut on the worker, so that the whole picture is not kept
+  // until the first draw; with none known yet the whole picture comes back to be cut then.
+  decoding_ = std::async(
+      std::launch::async, [file = file_, size = clientSize_, ratio = ratio_, wanted = wanted_] {
+        Decoded decoded{StateSurfaceImage(file, size, ratio), {}, wanted};
+        if (!wanted.empty()) {
+          decoded.pieces = CutPieces(decoded.surface, wanted);
+          decoded.surface = QImage();
+        }
+        ReturnFreedMemory();  // the decoder's buffers, freed in this thread's own heap
+        return decoded;
+      });
+}
+
+void CutSurface::Release() {
+  if (decoding_.valid()) decoding_.wait();
+  decoding_ = {};
+  pieces_.clear();
+  pieces_.shrink_to_fit();
+  cut_ = false;
+}
+
+qsizetype CutSurface::HeldBytes() const {
+  qsizetype bytes = 0;
+  for (const Piece& p : pieces_) bytes += p.image.sizeInBytes();
+  return bytes;
+}
+
+std::vector<CutSurface::Piece> CutSurface::CutPieces(const QImage& surface,
+                                                     const std::vector<QRect>& wanted) {
+  std::vector<Piece> pieces;
+  if (surface.isNull()) return pieces;  // nothing to draw: the buttons stay blank
+  for (const QRect& logical : wanted) {
+    // Cut at the surface's edge as drawing from the whole surface clips there.
+    const QRect pixels =
+        DevicePixels(logical, surface.devicePixelRatio()).intersected(surface.rect());
+    if (pixels.isEmpty()) continue;
+    pieces.push_back({logical, pixels.topLeft(), surface.copy(pixels)});
+  }
+  return pieces;
+}
+
+void CutSurface::Ensure() {
+  if (cut_) return;
+  if (decoding_.valid()) {
+    Decoded decoded = decoding_.get();
+    decoding_ = {};
+    if (decoded.surface.isNull() && decoded.cutFor == wanted_) {
+      pieces_ = std::move(decoded.pieces);
+      cut_ = true;
+      return;
+    }
+    if (!decoded.surface.isNull()) {
+      CutFrom(decoded.surface);
+      return;
+    }
+  }
+  CutFrom(StateSurfaceImage(file_, clientSize_, ratio_));
+}
+
+void CutSurface::CutFrom(const QImage& surface) {
+  pieces_ = CutPieces(surface, wanted_);
+  cut_ = true;
+}
+
+void CutSurface::EnsureAndTrim() {
+  if (cut_) return;
+  Ensure();
+  ReturnFreedMemory();  // the whole surface just dropped
+}
+
+const CutSurface::Piece* CutSurface::Find(const QRect& logical) const {
+  for (const Piece& p : pieces_) {
+    if (p.logical.contains(logical)) return &p;
+  }
+  return nullptr;
+}
+
+void CutSurface::Draw(QPainter& painter, const QRectF& to, const QRectF& from) {
+  EnsureAndTrim();
+  const QRect logical = from.toAlignedRect();
+  const Piece* piece = Find(logical);
+  if (piece == nullptr &&
+      std::find(cutAgainFor_.begin(), cutAgainFor_.end(), logical) == cutAgainFor_.end()) {
+    // A rectangle announced after the cut, or not at all (a button moved or grew): decoded
+    // again and cut too, once.
+    cutAgainFor_.push_back(logical);
+    Want(logical);
+    Release();
+    Ensure();
+    piece = Find(logical);
+  }
+  if (piece == nullptr) return;  // outside the surface, or the picture cannot be decoded
+  const qreal ratio = piece->image.devicePixelRatio();
+  const QRectF pixels(from.topLeft() * ratio - QPointF(piece->origin), from.size() * ratio);
+  painter.drawImage(to, piece->image, pixels);
+}
+
+}  // namespace raderu
