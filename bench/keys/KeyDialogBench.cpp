@@ -1,10 +1,11 @@
-// The key setting dialog offscreen: opening it the first time (skin and the five picture
-// sets decoded) and again, showing and inserting a macro of 2000 events, and the recorder
+// The key setting dialog offscreen: opening it the first time (skin and the pictures it draws
+// decoded) and again (decoded again: a closed dialog gives its pictures back), showing and inserting a macro of 2000 events, and the recorder
 // adding one event from a key event.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPainter>
 
 #include "app/AppState.h"
 #include "keys/CompositeDialog.h"
@@ -106,12 +107,22 @@ void BM_OpenFirstTime(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenFirstTime)->Unit(benchmark::kMillisecond);
 
-// The part of the first opening that decodes the five picture sets.
+// Decoding all five picture sets (17 surfaces), as if every part of each were drawn; an
+// opening decodes only what it draws.
 void BM_LoadPictureSets(benchmark::State& state) {
   TheSetup();
+  QImage target(1, 1, QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
     ReleaseCompositePictures();
-    benchmark::DoNotOptimize(LoadCompositePictures(ExecutableFolder() / "Skins", QSize(600, 460)));
+    const CompositePictures* p =
+        LoadCompositePictures(ExecutableFolder() / "Skins", QSize(600, 460));
+    QPainter painter(&target);
+    for (const ButtonSurfaces* set : {&p->key, &p->macro, &p->recording, &p->media, &p->function}) {
+      ForEachCut(*set, [&painter](CutSurface& cut) {
+        cut.Want(QRect(0, 0, 700, 560));
+        cut.Draw(painter, QRectF(0, 0, 1, 1), QRectF(0, 0, 1, 1));
+      });
+    }
   }
 }
 BENCHMARK(BM_LoadPictureSets)->Unit(benchmark::kMillisecond);

@@ -100,6 +100,9 @@ void CRaderuDlg::RefreshAfterAttach() {
         UpdatePreviewTimer();
         if (profileManager_) profileManager_->OfferUnfinishedRestore();
         qCDebug(lcStart) << "PROF handled; profile" << profile;
+        // The reading's buffers (the keyboard worker's own heap) and the start's pictures
+        // were freed by now: given back, for the hours in the tray.
+        QTimer::singleShot(0, [] { ReturnFreedMemory(); });
       });
 }
 

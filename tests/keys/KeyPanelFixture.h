@@ -22,6 +22,7 @@
 #include "profiles/StoreLocks.h"
 #include "skin/PngButton.h"
 #include "skin/SkinPictures.h"
+#include "skin/SkinSurface.h"
 
 namespace raderu::test {
 
@@ -30,14 +31,21 @@ inline std::filesystem::path GeneratedSkinFolder() {
   return ExecutableFolder() / "Skins";
 }
 
-inline KeyPanelPictures LoadPanelPictures(QSize* windowSize = nullptr) {
+// The panel's pictures as the window makes them (cut surfaces, decoded when drawn); `whole`
+// receives the whole state surfaces, to compare the keys' pixels with.
+inline KeyPanelPictures LoadPanelPictures(QSize* windowSize = nullptr,
+                                          StateSurfaces* whole = nullptr) {
   const std::filesystem::path skins = GeneratedSkinFolder();
   const QSize size = LoadSkinPicture(skins / "main_back.jpg").size();
   if (windowSize != nullptr) *windowSize = size;
+  if (whole != nullptr) {
+    EXPECT_EQ(LoadStateSurfaces(skins, "main", size, *whole), SkinStatus::kOk);
+  }
   KeyPanelPictures pictures;
-  EXPECT_EQ(LoadStateSurfaces(skins, "main", size, pictures.first), SkinStatus::kOk);
-  EXPECT_EQ(LoadStateSurface(skins / "main_color0.jpg", size, pictures.unmarked), SkinStatus::kOk);
-  EXPECT_EQ(LoadStateSurface(skins / "main_color1.jpg", size, pictures.marked), SkinStatus::kOk);
+  pictures.first = MakeCutSurfaces(skins, "main", size, 1.0);
+  pictures.unmarked =
+      SkinSurface(std::make_shared<CutSurface>(skins / "main_color0.jpg", size, 1.0));
+  pictures.marked = SkinSurface(std::make_shared<CutSurface>(skins / "main_color1.jpg", size, 1.0));
   return pictures;
 }
 
@@ -135,7 +143,7 @@ class KeyPanelTest : public VirtualKeyboardTest {
     link.SetNotificationSink(&host);
 
     QSize size;
-    pictures = LoadPanelPictures(&size);
+    pictures = LoadPanelPictures(&size, &whole);
     window.resize(size);
     panel = std::make_unique<CKeyboardPanel>(window, host, skin, pictures);
     host.panel = panel.get();
@@ -168,6 +176,7 @@ class KeyPanelTest : public VirtualKeyboardTest {
   RecordingPanelHost host{store, link};
   CIniFile skin{GeneratedSkinFolder() / "Main.ini"};
   KeyPanelPictures pictures;
+  StateSurfaces whole;  // the whole surfaces the keys' pictures are cut from
   QDialog window;
   std::unique_ptr<CKeyboardPanel> panel;
 };

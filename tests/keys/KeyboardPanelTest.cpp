@@ -151,8 +151,8 @@ TEST_F(KeyPanelTest, TheBankIndicatorShowsTheOverPictureInBankB) {
   const QImage bankB = Key(1128).grab().toImage();
   EXPECT_NE(bankA, bankB);
   const QRect r = Key(1128).geometry().translated(-1, -1);
-  EXPECT_EQ(bankB, pictures.first.over.copy(r).toImage().convertToFormat(bankB.format()));
-  EXPECT_EQ(bankA, pictures.first.normal.copy(r).toImage().convertToFormat(bankA.format()));
+  EXPECT_EQ(bankB, whole.over.copy(r).toImage().convertToFormat(bankB.format()));
+  EXPECT_EQ(bankA, whole.normal.copy(r).toImage().convertToFormat(bankA.format()));
 }
 
 TEST_F(KeyPanelTest, G1AndKeyAShareOneColourViewMark) {
@@ -209,8 +209,8 @@ TEST_F(KeyPanelTest, LightingViewPaintsKeysButOpensGKeys) {
 TEST_F(KeyPanelTest, AnOpenedKeyShowsItsOverPictureUntilTheDialogCloses) {
   window.show();
   const QRect r = Key(kKeyA).geometry().translated(-1, -1);
-  const QImage over = pictures.first.over.copy(r).toImage();
-  const QImage normal = pictures.first.normal.copy(r).toImage();
+  const QImage over = whole.over.copy(r).toImage();
+  const QImage normal = whole.normal.copy(r).toImage();
   ASSERT_NE(over, normal);
   QImage whileOpen;
   host.whileOpen = [&](int) { whileOpen = Key(kKeyA).grab().toImage(); };
