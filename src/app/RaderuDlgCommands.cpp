@@ -247,11 +247,11 @@ void CRaderuDlg::FollowKeyboardProfile() {
 
 void CRaderuDlg::OnSwitch() {
   const bool on = !TheAppState().colourView.load();
+  ColourViewPictures firstTime;
   if (on && !colourPicturesLoaded_) {
     // Most sessions never show the colour view: its pictures are made the first time.
-    const ColourViewPictures pictures =
-        LoadColourViewPictures(SkinFolder(), size(), devicePixelRatioF());
-    panel_->SetColourPictures(pictures.unmarked, pictures.marked);
+    firstTime = LoadColourViewPictures(SkinFolder(), size(), devicePixelRatioF());
+    panel_->SetColourPictures(firstTime.unmarked, firstTime.marked);
     colourPicturesLoaded_ = true;
   }
   TheAppState().colourView = on;
@@ -260,6 +260,11 @@ void CRaderuDlg::OnSwitch() {
         ToQString(LangText(on ? "MAIN_SWITCH_COLOR_TEXT" : "MAIN_SWITCH_FUNCTION_TEXT")));
   }
   panel_->ShowColourViewMarks();
+  // The keys have announced their rectangles: both pictures decode and are cut side by side
+  // before the view's first paint.
+  for (const SkinSurface* s : {&firstTime.unmarked, &firstTime.marked}) {
+    if (CutSurface* cut = s->Cut()) cut->StartDecoding();
+  }
 }
 
 // Restore defaults: the question, the key side (the keyboard panel's reset of the current
