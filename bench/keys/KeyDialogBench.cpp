@@ -1,6 +1,6 @@
 // The key setting dialog offscreen: opening it the first time (skin and the pictures it draws
-// decoded) and again (decoded again: a closed dialog gives its pictures back), showing and inserting a macro of 2000 events, and the recorder
-// adding one event from a key event.
+// decoded) and again (decoded again: a closed dialog gives its pictures back), showing and
+// inserting a macro of 2000 events, and the recorder adding one event from a key event.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
