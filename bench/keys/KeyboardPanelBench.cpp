@@ -100,11 +100,12 @@ void BM_RefreshPanel(benchmark::State& state) {
 
   const std::filesystem::path skins = ExecutableFolder() / "Skins";
   const QSize size = LoadSkinPicture(skins / "main_back.jpg").size();
-  KeyPanelPictures pictures;
-  if (LoadStateSurfaces(skins, "main", size, pictures.first) != SkinStatus::kOk) {
+  if (size.isEmpty()) {
     state.SkipWithError("no skin");
     return;
   }
+  KeyPanelPictures pictures;
+  pictures.first = MakeCutSurfaces(skins, "main", size, 1.0);
   QWidget window;
   window.resize(size);
   CKeyboardPanel panel(window, host, CIniFile(skins / "Main.ini"), pictures);
@@ -128,11 +129,12 @@ void BM_CreatePanel(benchmark::State& state) {
   BenchHost host(store);
   const std::filesystem::path skins = ExecutableFolder() / "Skins";
   const QSize size = LoadSkinPicture(skins / "main_back.jpg").size();
-  KeyPanelPictures pictures;
-  if (LoadStateSurfaces(skins, "main", size, pictures.first) != SkinStatus::kOk) {
+  if (size.isEmpty()) {
     state.SkipWithError("no skin");
     return;
   }
+  KeyPanelPictures pictures;
+  pictures.first = MakeCutSurfaces(skins, "main", size, 1.0);
   const CIniFile skin(skins / "Main.ini");
   for (auto _ : state) {
     QWidget window;
