@@ -10,7 +10,7 @@ namespace raderu {
 
 void MapLargeBlocksApart() {
 #if defined(__GLIBC__)
-  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
 #endif
 }
 

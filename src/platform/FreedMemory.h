@@ -4,9 +4,12 @@
 
 namespace raderu {
 
-// Makes every block of 128 KiB or more (any picture) a mapping of its own, unmapped when
-// freed. glibc otherwise raises that threshold after the first such free and keeps later
-// pictures in its heaps for good. Called once, before anything is allocated in bulk.
+// Makes every block of 1 MiB or more (a window's pictures) a mapping of its own, unmapped
+// when freed. glibc otherwise raises that threshold after the first such free and keeps later
+// pictures in its heaps for good. Not lower: Qt's buffers for each repaint (a few hundred
+// KiB) would then be mapped, faulted in and unmapped at every frame of the effect preview,
+// which cost it a third more processor time. Called once, before anything is allocated in
+// bulk.
 void MapLargeBlocksApart();
 
 // Returns the free memory at the top of the allocator's heaps, those of worker threads
