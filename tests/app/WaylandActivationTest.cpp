@@ -119,9 +119,8 @@ class WaylandActivationTest : public testing::Test, protected test::ProgramCopy 
     return d.bounds;
   }
 
-  bool WaitForNoWindow() {
-    return QTest::qWaitFor([&] { return Compare(desktop, Grab()).pixels < kPointerPixels; },
-                           kWaitMs);
+  bool WaitForNoWindow(int ms = kWaitMs) {
+    return QTest::qWaitFor([&] { return Compare(desktop, Grab()).pixels < kPointerPixels; }, ms);
   }
 
   void Click(QRect window, const char16_t* layoutKey) {
@@ -155,6 +154,10 @@ TEST_F(WaylandActivationTest, ALaterStartBringsTheWindowBack) {
   for (const Case& c : cases) {
     SCOPED_TRACE(QString::fromUtf16(c.control).toStdString() + " " + c.token);
     Click(*window, c.control);
+    // Now and then the first click after the window appeared had no effect under weston
+    // (twice in about forty runs; the cause was not found): one more click then. A window
+    // that does not go away at all still fails.
+    if (!WaitForNoWindow(3000)) Click(*window, c.control);
     ASSERT_TRUE(WaitForNoWindow());
 
     QProcess second;
