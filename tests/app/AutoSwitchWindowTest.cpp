@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "MainWindowFixture.h"
+#include "app/AutoSwitchDlg.h"
+#include "app/MainIds.h"
 #include "profiles/CurrentProfile.h"
 
 namespace raderu::test {
@@ -61,6 +63,32 @@ TEST_F(AutoSwitchWindowTest, TheApplicationsProfileIsSwitchedToOnceAndTheWindowF
   Focus({"gimp"}, true);
   EXPECT_EQ(KeyboardProfile(), 1);
   EXPECT_EQ(StateWrites(), 0);
+}
+
+// A keyboard that stops answering: the switch waits on the keyboard worker, the window's
+// thread runs on (a queued call comes through, the rules dialog opens and stores), and the
+// next focus change is switched to once the keyboard answers again.
+TEST_F(AutoSwitchWindowTest, ASilentKeyboardHoldsOnlyTheWorker) {
+  // Every attempt of the switch's first request goes unanswered.
+  ASSERT_EQ(keyboard.InjectFault(ZURAZID_FAULT_NO_ANSWER, 3, 0), 1);
+  window->AutoSwitch()->FocusChanged({{"gimp"}, false});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->Jobs().Busy(); }, kWaitMs));
+
+  bool queuedCallRan = false;
+  QMetaObject::invokeMethod(
+      window.get(), [&] { queuedCallRan = true; }, Qt::QueuedConnection);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return queuedCallRan; }, kWaitMs));
+  EXPECT_TRUE(window->Jobs().Busy());
+  window->OnCommand(main_id::kAutoSwitchRules);
+  ASSERT_NE(window->AutoSwitchDialog(), nullptr);
+  EXPECT_TRUE(window->AutoSwitchDialog()->IsOpen());
+  window->AutoSwitchDialog()->reject();
+  EXPECT_TRUE(window->Jobs().Busy());
+
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window->Jobs().Busy(); }, 60000));
+  keyboard.Requests();
+  Focus({"xterm", "XTerm"});  // the keyboard answers again: the fallback is sent
+  EXPECT_EQ(KeyboardProfile(), 1);
 }
 
 TEST_F(AutoSwitchWindowTest, UnappliedChangesHoldTheSwitchUntilTheyAreAppliedOrCancelled) {
