@@ -40,31 +40,20 @@ class AutoSwitchWaylandProgramTest : public testing::TestWithParam<const char*>,
     }
   }
 
-  QByteArray Ctl(const QStringList& arguments) {
+  QProcessEnvironment CtlEnvironment() const {
     QProcessEnvironment ctlEnv = env;
     ctlEnv.remove("RADERU_TRACE");  // the trace counts the program's commands only
-    return RunCtl(image, arguments, ctlEnv);
+    return ctlEnv;
+  }
+  QByteArray Ctl(const QStringList& arguments) {
+    return RunCtl(image, arguments, CtlEnvironment());
   }
 
-  int CurrentProfile() {
-    return QJsonDocument::fromJson(Ctl({"--json", "status"}))
-        .object()
-        .value("currentProfile")
-        .toInt(-1);
-  }
+  int CurrentProfile() { return CurrentProfileOf(image, CtlEnvironment()); }
 
   // The device-state writes (command 4, the block with the current profile) the program sent
   // so far, from its report trace: one per switch.
-  int ProfileCommandsSent() {
-    QFile file(QString::fromStdString(trace.string()));
-    if (!file.open(QIODevice::ReadOnly)) return 0;
-    int count = 0;
-    const QRegularExpression command4("> control\\s+04 [0-9a-f]{2} [0-9a-f]{2} 04 ");
-    for (const QByteArray& line : file.readAll().split('\n')) {
-      if (command4.match(QString::fromLatin1(line)).hasMatch()) ++count;
-    }
-    return count;
-  }
+  int ProfileCommandsSent() { return ProfileCommandsIn(trace); }
 
   int Count(const QString& text) { return static_cast<int>(log.Text().count(text)); }
   bool WaitForCount(const QString& text, int count) {

@@ -106,41 +106,20 @@ class AutoSwitchX11Test : public testing::Test, protected test::ProgramCopy {
     }
   }
 
-  QByteArray Ctl(const QStringList& arguments) {
-    QProcess ctl;
+  QProcessEnvironment CtlEnvironment() const {
     QProcessEnvironment ctlEnv = env;
     ctlEnv.remove("RADERU_TRACE");  // the trace counts the program's commands only
-    ctl.setProcessEnvironment(ctlEnv);
-    ctl.start(QString::fromStdString((ExecutableFolder() / "radeructl").string()),
-              QStringList{"--virtual", QString::fromStdString(image.string())} + arguments);
-    if (!ctl.waitForFinished(kWaitMs) || ctl.exitCode() != 0) {
-      ADD_FAILURE() << "radeructl " << arguments.join(' ').toStdString() << ": "
-                    << ctl.readAllStandardError().toStdString();
-      return {};
-    }
-    return ctl.readAllStandardOutput();
+    return ctlEnv;
+  }
+  QByteArray Ctl(const QStringList& arguments) {
+    return test::RunCtl(image, arguments, CtlEnvironment());
   }
 
-  int CurrentProfile() {
-    return QJsonDocument::fromJson(Ctl({"--json", "status"}))
-        .object()
-        .value("currentProfile")
-        .toInt(-1);
-  }
+  int CurrentProfile() { return test::CurrentProfileOf(image, CtlEnvironment()); }
 
   // The device-state writes (command 4, the block with the current profile) the program sent
   // so far, from its report trace: one per switch.
-  int ProfileCommandsSent() {
-    QFile file(QString::fromStdString(trace.string()));
-    if (!file.open(QIODevice::ReadOnly)) return 0;
-    int count = 0;
-    // The report id, the check value, then the command.
-    const QRegularExpression command4("> control\\s+04 [0-9a-f]{2} [0-9a-f]{2} 04 ");
-    for (const QByteArray& line : file.readAll().split('\n')) {
-      if (command4.match(QString::fromLatin1(line)).hasMatch()) ++count;
-    }
-    return count;
-  }
+  int ProfileCommandsSent() { return test::ProfileCommandsIn(trace); }
 
   int Count(const QString& text) {
     log += QString::fromLocal8Bit(raderu.readAllStandardError());

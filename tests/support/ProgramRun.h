@@ -3,6 +3,9 @@
 // its diagnostic log: what the tests that drive the real program share.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -40,6 +43,28 @@ inline QByteArray RunCtl(const std::filesystem::path& image, const QStringList& 
                          const QProcessEnvironment& env) {
   return RunTool(QString::fromStdString((ExecutableFolder() / "radeructl").string()),
                  QStringList{"--virtual", QString::fromStdString(image.string())} + arguments, env);
+}
+
+// The keyboard's current profile (0-2) as radeructl reads it, -1 when it could not.
+inline int CurrentProfileOf(const std::filesystem::path& image, const QProcessEnvironment& env) {
+  return QJsonDocument::fromJson(RunCtl(image, {"--json", "status"}, env))
+      .object()
+      .value("currentProfile")
+      .toInt(-1);
+}
+
+// The device-state writes (command 4, the block with the current profile) in a report trace
+// (RADERU_TRACE): one per profile switch.
+inline int ProfileCommandsIn(const std::filesystem::path& trace) {
+  QFile file(QString::fromStdString(trace.string()));
+  if (!file.open(QIODevice::ReadOnly)) return 0;
+  int count = 0;
+  // The report id, the check value, then the command.
+  const QRegularExpression command4("> control\\s+04 [0-9a-f]{2} [0-9a-f]{2} 04 ");
+  for (const QByteArray& line : file.readAll().split('\n')) {
+    if (command4.match(QString::fromLatin1(line)).hasMatch()) ++count;
+  }
+  return count;
 }
 
 // The program's diagnostic log (its standard error), gathered as it comes.
