@@ -30,27 +30,13 @@ import tempfile
 import threading
 import time
 
+import window_bench  # environment(): a home of its own and the virtual keyboard
+
 BIN = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/dev/bin")
 ROUNDS = int(sys.argv[2]) if len(sys.argv) > 2 else 12
 WINDOW_ROUNDS = int(sys.argv[3]) if len(sys.argv) > 3 else 3
 SCALE = float(os.environ.get("QT_SCALE_FACTOR", "1") or 1)
 MIB = 1024.0
-
-
-def environment(home):
-    env = dict(os.environ)
-    for folder in ("run", "config", "data"):
-        os.makedirs(os.path.join(home, folder), exist_ok=True)
-    os.chmod(os.path.join(home, "run"), 0o700)
-    env.update({
-        "XDG_RUNTIME_DIR": os.path.join(home, "run"),
-        "XDG_CONFIG_HOME": os.path.join(home, "config"),
-        "XDG_DATA_HOME": os.path.join(home, "data"),
-        "ZURAZID_VIRTUAL": os.path.join(home, "keyboard.img"),
-        "QT_QPA_PLATFORM": "xcb",
-        "QT_LOGGING_RULES": "raderu.start.debug=true",
-    })
-    return env
 
 
 def lines_of(stream, into):
@@ -267,7 +253,7 @@ def main():
         raise SystemExit("needs an X server and xdotool")
     home = tempfile.mkdtemp(prefix="raderu-bench-")
     try:
-        env = environment(home)
+        env = window_bench.environment(home, "xcb")
         first = Run([os.path.join(BIN, "Raderu")], env, "PROF handled")  # makes the user folder
         first.end()
         if ROUNDS > 0:
