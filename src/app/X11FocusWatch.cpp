@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/desktop/X11ActiveWindow.h"
+
 namespace raderu {
 namespace {
 
@@ -71,26 +73,10 @@ X11FocusWatch::X11FocusWatch() {
   activeAtom_ = InternAtom(connection, "_NET_ACTIVE_WINDOW", false);
   pidAtom_ = InternAtom(connection, "_NET_WM_PID", false);
   clientsAtom_ = InternAtom(connection, "_NET_CLIENT_LIST", false);
-  supportedAtom_ = InternAtom(connection, "_NET_SUPPORTED", false);
-  checkAtom_ = InternAtom(connection, "_NET_SUPPORTING_WM_CHECK", false);
 }
 
 bool X11FocusWatch::Available() const {
-  xcb_connection_t* connection = X11Connection();
-  if (connection == nullptr || activeAtom_ == 0) return false;
-  const PropertyReply reply = GetProperty(connection, root_, supportedAtom_, XCB_ATOM_ATOM, 4096);
-  if (!reply || reply->format != 32) return false;
-  const auto* atoms = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
-  const int count = xcb_get_property_value_length(reply.get()) / 4;
-  if (std::find(atoms, atoms + count, activeAtom_) == atoms + count) return false;
-  // A window manager that was killed leaves its properties behind: its check window tells
-  // whether it still runs.
-  const uint32_t check = Card32Property(connection, root_, checkAtom_, XCB_ATOM_WINDOW);
-  std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&free)> attributes(
-      xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, check),
-                                      nullptr),
-      &free);
-  return check != 0 && attributes != nullptr;
+  return activeAtom_ != 0 && WindowManagerKeepsActiveWindow(X11Connection(), root_);
 }
 
 X11FocusWatch::~X11FocusWatch() {

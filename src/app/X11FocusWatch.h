@@ -15,8 +15,7 @@ class X11FocusWatch : public FocusWatch, public QAbstractNativeEventFilter {
   X11FocusWatch();
   ~X11FocusWatch() override;
 
-  // On X11 with a window manager that keeps _NET_ACTIVE_WINDOW (every EWMH one names it in
-  // the root window's _NET_SUPPORTED).
+  // On X11 with a running window manager that keeps _NET_ACTIVE_WINDOW (every EWMH one).
   bool Available() const override;
   // On X11 at all: a window manager started later is seen by the same root window events.
   bool Watchable() const override { return activeAtom_ != 0; }
@@ -32,12 +31,10 @@ class X11FocusWatch : public FocusWatch, public QAbstractNativeEventFilter {
 
   bool watching_ = false;
   uint32_t root_ = 0;
-  uint32_t activeAtom_ = 0;     // _NET_ACTIVE_WINDOW, 0 off X11
-  uint32_t pidAtom_ = 0;        // _NET_WM_PID
-  uint32_t clientsAtom_ = 0;    // _NET_CLIENT_LIST
-  uint32_t supportedAtom_ = 0;  // _NET_SUPPORTED
-  uint32_t checkAtom_ = 0;      // _NET_SUPPORTING_WM_CHECK
-  uint32_t active_ = 0;         // the active window last seen
+  uint32_t activeAtom_ = 0;   // _NET_ACTIVE_WINDOW, 0 off X11
+  uint32_t pidAtom_ = 0;      // _NET_WM_PID
+  uint32_t clientsAtom_ = 0;  // _NET_CLIENT_LIST
+  uint32_t active_ = 0;       // the active window last seen
 };
 
 }  // namespace raderu

@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <future>
 #include <memory>
 #include <string>
@@ -12,33 +11,20 @@
 
 #include "platform/desktop/ForeignToplevels.h"
 #include "platform/desktop/WaylandConnection.h"
+#include "platform/desktop/X11ActiveWindow.h"
 
 namespace raderu {
 
 namespace {
 
-// The root window holds _NET_ACTIVE_WINDOW: a window manager keeps it.
+// A window manager keeps _NET_ACTIVE_WINDOW on that display's root window.
 bool ActiveWindowKept(const std::string& display) {
   xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
   const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> owner(connection,
                                                                            &xcb_disconnect);
   if (connection == nullptr || xcb_connection_has_error(connection) != 0) return false;
   const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-  if (screen == nullptr) return false;
-  const char* name = "_NET_ACTIVE_WINDOW";
-  std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> atom(
-      xcb_intern_atom_reply(
-          connection,
-          xcb_intern_atom(connection, 1, static_cast<uint16_t>(std::strlen(name)), name), nullptr),
-      &free);
-  if (!atom || atom->atom == XCB_ATOM_NONE) return false;
-  std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> property(
-      xcb_get_property_reply(
-          connection,
-          xcb_get_property(connection, 0, screen->root, atom->atom, XCB_ATOM_WINDOW, 0, 1),
-          nullptr),
-      &free);
-  return property && property->type == XCB_ATOM_WINDOW;
+  return screen != nullptr && WindowManagerKeepsActiveWindow(connection, screen->root);
 }
 
 }  // namespace
