@@ -3,12 +3,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <algorithm>
 
 #include "keys/CompositeStyle.h"
+#include "platform/FreedMemory.h"
 #include "platform/LangText.h"
 #include "platform/TextFormat.h"
 #include "platform/UserPrompts.h"
@@ -16,6 +18,7 @@
 #include "platform/qt/ProgramEnd.h"
 #include "platform/qt/QtText.h"
 #include "skin/ColorStatic.h"
+#include "skin/CutSurface.h"
 #include "skin/PngButton.h"
 #include "skin/ReadingOrder.h"
 #include "skin/SkinPlacing.h"
@@ -50,12 +53,10 @@ CAutoSwitchDlg::CAutoSwitchDlg(AutoSwitchDesktopCalls desktop, UserPrompts& prom
 bool CAutoSwitchDlg::OnInitDialog() {
   if (SkinWindow() != SkinStatus::kOk) return false;
   if (!controlsMade_) {
-    // The pressed look serves for the disabled one too.
-    for (auto [name, surface] :
-         {std::pair{"autoswitch_normal.jpg", &normal_}, std::pair{"autoswitch_over.jpg", &over_},
-          std::pair{"autoswitch_down.jpg", &down_}}) {
-      if (LoadStatePicture(SkinFolder() / name, *surface) != SkinStatus::kOk) return false;
-    }
+    // Only the buttons' rectangles are kept, decoded when first drawn; a closed dialog gives
+    // them back (hideEvent). The pressed look serves for the disabled one too.
+    pictures_ = MakeCutSurfaces(SkinFolder(), "autoswitch", size(), devicePixelRatioF(), false);
+    pictures_.disabled = pictures_.down;
     MakeControls();
     controlsMade_ = true;
   }
@@ -146,8 +147,9 @@ void CAutoSwitchDlg::PlaceControls() {
                  {kOk, u"CONTROL_OK"},
                  {kCancel, u"CONTROL_CANCEL"}};
   for (const auto& b : buttons) {
-    PlaceSkinButton(*ControlAs<CPngButton>(b.id), SkinFile(), kButtonInfo, b.key, normal_, over_,
-                    down_, down_, normal_);
+    const ButtonSurfaces& p = pictures_;
+    PlaceSkinButton(*ControlAs<CPngButton>(b.id), SkinFile(), kButtonInfo, b.key, p.normal, p.over,
+                    p.down, p.disabled, p.normal);
   }
   const struct {
     int id;
@@ -323,6 +325,14 @@ void CAutoSwitchDlg::accept() {
 void CAutoSwitchDlg::reject() {
   FreeSkinPictures();
   QDialog::reject();
+}
+
+void CAutoSwitchDlg::hideEvent(QHideEvent* event) {
+  CBaseDialog::hideEvent(event);
+  if (event->spontaneous()) return;
+  ForEachCut(pictures_, [](CutSurface& cut) { cut.Release(); });
+  FreeSkinPictures();  // skinned again at the next opening
+  ReturnFreedMemory();
 }
 
 void CAutoSwitchDlg::Close() {

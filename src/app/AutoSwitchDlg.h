@@ -6,7 +6,6 @@
 // the profile of the applications without a rule. OK stores them where radeructl does (the
 // running window reads them again when the settings file changes); Cancel, Escape and the end
 // of the program drop them. It never talks to the keyboard.
-#include <QPixmap>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -14,6 +13,7 @@
 
 #include "platform/AutoSwitchRules.h"
 #include "skin/BaseDialog.h"
+#include "skin/SkinSurface.h"
 #include "skin/SubDialog.h"
 
 class QCheckBox;
@@ -102,6 +102,8 @@ class CAutoSwitchDlg : public CBaseDialog, public SubDialog {
   // A selected rule is put into the add row, so that "+" changes its profile.
   void OnRuleSelected();
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // A closed dialog gives its pictures back; the next opening decodes them again.
+  void hideEvent(QHideEvent* event) override;
 
   AutoSwitchDesktopCalls desktop_;
   UserPrompts& prompts_;
@@ -112,7 +114,7 @@ class CAutoSwitchDlg : public CBaseDialog, public SubDialog {
   QComboBox* fallback_ = nullptr;
   QCheckBox* enabled_ = nullptr;
   bool controlsMade_ = false;
-  QPixmap normal_, over_, down_;
+  ButtonSurfaces pictures_;
 };
 
 }  // namespace raderu
