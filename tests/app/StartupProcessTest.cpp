@@ -103,9 +103,11 @@ class StartupProcessTest : public testing::Test {
   QString EndInstance(QProcess* process) {
     EXPECT_EQ(Run({"/KILL"}), 0);
     EXPECT_TRUE(process->waitForFinished(kEndMs));
-    EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process->exitCode(), 0);
-    return startErrors + QString::fromLocal8Bit(process->readAllStandardError());
+    const QString errors = startErrors + QString::fromLocal8Bit(process->readAllStandardError());
+    // What the program said is the only clue when it ended otherwise (a sanitizer's report).
+    EXPECT_EQ(process->exitStatus(), QProcess::NormalExit) << errors.toStdString();
+    EXPECT_EQ(process->exitCode(), 0) << errors.toStdString();
+    return errors;
   }
 
   test::TempDir program, home;
