@@ -1,6 +1,7 @@
 #include "skin/SkinRegion.h"
 
 #include <algorithm>
+#include <array>
 
 namespace raderu {
 namespace {
@@ -12,17 +13,77 @@ bool IsWhite(QRgb pixel) {
   return qRed(pixel) == 255 && qGreen(pixel) == 255 && qBlue(pixel) == 255;
 }
 
+// Whether each pixel of a row is white, one byte per pixel.
+class WhiteRows {
+ public:
+  explicit WhiteRows(const QImage& mask) : width_(mask.width()), row_(width_) {
+    switch (mask.format()) {
+      case QImage::Format_Mono:
+      case QImage::Format_MonoLSB:
+      case QImage::Format_Indexed8:
+        // A skin's masks are 1-bit pictures: read through their colour table, without
+        // making a 32-bit copy of the whole mask (a window's start waits for this).
+        if (mask.colorCount() >= (mask.format() == QImage::Format_Indexed8 ? 1 : 2)) {
+          image_ = mask;
+          for (int i = 0; i < mask.colorCount() && i < 256; ++i) {
+            whiteIndex_[i] = IsWhite(mask.color(i));
+          }
+          return;
+        }
+        break;
+      case QImage::Format_RGB32:
+      case QImage::Format_ARGB32:
+        image_ = mask;
+        return;
+      default:
+        break;
+    }
+    image_ = mask.convertToFormat(QImage::Format_ARGB32);
+  }
+
+  int Width() const { return width_; }
+
+  const std::vector<unsigned char>& Row(int y) {
+    const uchar* line = image_.constScanLine(y);
+    switch (image_.format()) {
+      case QImage::Format_Mono:
+        for (int x = 0; x < width_; ++x) row_[x] = whiteIndex_[(line[x >> 3] >> (7 - (x & 7))) & 1];
+        break;
+      case QImage::Format_MonoLSB:
+        for (int x = 0; x < width_; ++x) row_[x] = whiteIndex_[(line[x >> 3] >> (x & 7)) & 1];
+        break;
+      case QImage::Format_Indexed8:
+        for (int x = 0; x < width_; ++x) row_[x] = whiteIndex_[line[x]];
+        break;
+      default: {
+        const auto* pixels = reinterpret_cast<const QRgb*>(line);
+        for (int x = 0; x < width_; ++x) row_[x] = IsWhite(pixels[x]);
+        break;
+      }
+    }
+    return row_;
+  }
+
+ private:
+  int width_;
+  QImage image_;
+  std::vector<unsigned char> row_;
+  // An index beyond the colour table is not white, as Qt draws it black.
+  std::array<unsigned char, 256> whiteIndex_{};
+};
+
 // Calls run(rect) for every run, in scanning order.
 template <class RunFn>
 void ScanRuns(const QImage& mask, RunFn run) {
-  const QImage image = mask.convertToFormat(QImage::Format_ARGB32);
-  for (int y = image.height() - 1; y >= 0; --y) {
-    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+  WhiteRows rows(mask);
+  const int width = rows.Width();
+  for (int y = mask.height() - 1; y >= 0; --y) {
+    const std::vector<unsigned char>& white = rows.Row(y);
     int x = 0;
-    while (x < image.width()) {
-      while (x < image.width() && IsWhite(line[x])) ++x;
+    while (x < width) {
+      while (x < width && white[x]) ++x;
       const int start = x;
-      while (x < image.width() && !IsWhite(line[x])) ++x;
+      while (x < width && !white[x]) ++x;
       if (x > start) run(QRect(start, y, x - start, 1));
     }
   }

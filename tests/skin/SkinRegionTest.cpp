@@ -85,5 +85,42 @@ TEST(SkinRegion, ManyRunsAcrossSeveralMergesKeepEveryPixel) {
   }
 }
 
+// A skin's masks are 1-bit pictures, read through their colour table without a 32-bit copy:
+// every format a mask may come in must give the runs of the same mask in 32 bits.
+TEST(SkinRegion, EveryPictureFormatGivesTheSameRuns) {
+  QImage mask = test::SolidImage(QSize(37, 11), Qt::white).convertToFormat(QImage::Format_RGB32);
+  unsigned seed = 7;
+  for (int y = 0; y < mask.height(); ++y) {
+    for (int x = 0; x < mask.width(); ++x) {
+      seed = seed * 1103515245u + 12345u;
+      if ((seed >> 16) % 3 != 0) mask.setPixel(x, y, qRgb(0, 0, 0));
+    }
+  }
+  const std::vector<QRect> expected = MaskRuns(mask);
+  ASSERT_GT(expected.size(), 50u);
+
+  // The colour table decides, not the bit: the same mask with its bits and its table swapped.
+  const QImage mono = mask.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
+  ASSERT_EQ(mono.colorCount(), 2);
+  QImage swapped = mono;
+  swapped.invertPixels();
+  swapped.setColorTable({mono.color(1), mono.color(0)});
+  const struct {
+    const char* name;
+    QImage image;
+  } cases[] = {
+      {"Mono", mono},
+      {"Mono, table swapped", swapped},
+      {"MonoLSB", mask.convertToFormat(QImage::Format_MonoLSB, Qt::ThresholdDither)},
+      {"Indexed8", mask.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither)},
+      {"ARGB32", mask.convertToFormat(QImage::Format_ARGB32)},
+      {"RGB888", mask.convertToFormat(QImage::Format_RGB888)},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MaskRuns(c.image), expected) << c.name;
+    EXPECT_EQ(RegionFromMask(c.image), RegionFromMask(mask)) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace raderu
