@@ -137,7 +137,7 @@ bool CRaderuDlg::OnInitDialog() {
   }
   // 13, 14, 15.
   setWindowTitle(ToQString(LangText("MAIN_CAPTION")));
-  namedEvents_.Create();
+  namedEvents_.CreateInBackground();
   state.colourView = false;
 
   // Tab follows the window's rows: title, profiles, lighting, keyboard, the bottom row.

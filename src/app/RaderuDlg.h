@@ -140,7 +140,7 @@ class CRaderuDlg : public CBaseDialog,
   // Progress pictures drawn since the start (advances only while the window's thread runs).
   int ProgressFramesShown() const { return busyView_->FramesShown(); }
   bool PreviewTimerActive() const { return preview_->Active(); }
-  int NamedEventCount() const { return namedEvents_.Count(); }
+  int NamedEventCount() { return namedEvents_.Count(); }
   int FlipSetting() const;
   CAboutDlg* AboutBox() const { return about_; }
   QMenu* TrayMenu() const { return tray_->Menu(); }

@@ -15,16 +15,35 @@ std::string NamedEventName(int number) {
 
 int NamedEvents::Create() {
   Close();
+  CreateAll();
+  return Count();
+}
+
+void NamedEvents::CreateInBackground() {
+  Close();
+  creating_ = std::thread([this] { CreateAll(); });
+}
+
+void NamedEvents::CreateAll() {
   for (int number = 1; number <= kNamedEventCount; ++number) {
     std::string name = "/" + NamedEventName(number);
     sem_t* event = sem_open(name.c_str(), O_CREAT, 0600, 0);
     if (event == SEM_FAILED) continue;
     events_.push_back({std::move(name), event});
   }
-  return Count();
+}
+
+void NamedEvents::WaitCreated() {
+  if (creating_.joinable()) creating_.join();
+}
+
+int NamedEvents::Count() {
+  WaitCreated();
+  return static_cast<int>(events_.size());
 }
 
 void NamedEvents::Close() {
+  WaitCreated();
   for (const Event& event : events_) {
     sem_close(static_cast<sem_t*>(event.handle));
     sem_unlink(event.name.c_str());

@@ -4,6 +4,7 @@
 // never waits on them. Here they are POSIX named semaphores ("/Raderu_Event_Main_NN", count
 // 0, owner-only), unlinked when closed.
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace raderu {
@@ -22,16 +23,23 @@ class NamedEvents {
 
   // Creates all 208; one that cannot be created is left out. The number created.
   int Create();
+  // Creates them on a thread of its own: 208 files in /dev/shm are a few milliseconds that
+  // the window's start need not wait for. Close and Count wait for that thread.
+  void CreateInBackground();
   // Closes and unlinks every event this object created.
   void Close();
-  int Count() const { return static_cast<int>(events_.size()); }
+  int Count();
 
  private:
   struct Event {
     std::string name;
     void* handle;
   };
-  std::vector<Event> events_;
+  void CreateAll();
+  void WaitCreated();
+
+  std::vector<Event> events_;  // written by the creating thread until it is joined
+  std::thread creating_;
 };
 
 }  // namespace raderu
