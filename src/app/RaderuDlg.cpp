@@ -22,6 +22,7 @@
 #include "skin/PngButton.h"
 #include "skin/ReadingOrder.h"
 #include "skin/SkinPlacing.h"
+#include "skin/SkinSurface.h"
 #include "skin/WindowPlacement.h"
 
 namespace raderu {
@@ -149,6 +150,8 @@ bool CRaderuDlg::OnInitDialog() {
   // 17. The effect preview runs only while it can be seen (UpdatePreviewTimer).
   UpdatePreviewTimer();
   StartAutoSwitch();
+  // Every button has said what it draws: the pictures decoding on workers are cut there.
+  ForEachCut(pictures_.first, [](CutSurface& cut) { cut.HandWanted(); });
   return true;
 }
 

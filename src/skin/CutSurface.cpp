@@ -24,7 +24,9 @@ QRect DevicePixels(const QRect& logical, qreal ratio) {
 CutSurface::CutSurface(std::filesystem::path file, QSize clientSize, qreal devicePixelRatio)
     : file_(std::move(file)), clientSize_(clientSize), ratio_(devicePixelRatio) {}
 
-CutSurface::~CutSurface() = default;
+CutSurface::~CutSurface() {
+  HandWanted();  // the worker must not wait for a window that is gone
+}
 
 void CutSurface::Want(const QRect& logical) {
   if (logical.isEmpty()) return;
@@ -36,21 +38,44 @@ void CutSurface::Want(const QRect& logical) {
 
 void CutSurface::StartDecoding() {
   if (cut_ || decoding_.valid()) return;
+  if (wanted_.empty()) {
+    // Started before the buttons were placed: decoded now, cut once they say what they draw.
+    wantedForWorker_ = std::promise<std::vector<QRect>>();
+    workerWaitsForWanted_ = true;
+    decoding_ = std::async(std::launch::async, [file = file_, size = clientSize_, ratio = ratio_,
+                                                wanted = wantedForWorker_.get_future()]() mutable {
+      QImage surface = StateSurfaceImage(file, size, ratio);
+      return CutOnWorker(std::move(surface), wanted.get());
+    });
+    return;
+  }
   // The rectangles known by now are cut on the worker, so that the whole picture is not kept
-  // until the first draw; with none known yet the whole picture comes back to be cut then.
-  decoding_ = std::async(
-      std::launch::async, [file = file_, size = clientSize_, ratio = ratio_, wanted = wanted_] {
-        Decoded decoded{StateSurfaceImage(file, size, ratio), {}, wanted};
-        if (!wanted.empty()) {
-          decoded.pieces = CutPieces(decoded.surface, wanted);
-          decoded.surface = QImage();
-        }
-        ReturnFreedMemory();  // the decoder's buffers, freed in this thread's own heap
-        return decoded;
-      });
+  // until the first draw.
+  decoding_ = std::async(std::launch::async,
+                         [file = file_, size = clientSize_, ratio = ratio_, wanted = wanted_] {
+                           return CutOnWorker(StateSurfaceImage(file, size, ratio), wanted);
+                         });
+}
+
+CutSurface::Decoded CutSurface::CutOnWorker(QImage surface, std::vector<QRect> wanted) {
+  // With no rectangle to cut for, the whole surface goes back to be cut at the first draw.
+  Decoded decoded{std::move(surface), {}, std::move(wanted)};
+  if (!decoded.cutFor.empty()) {
+    decoded.pieces = CutPieces(decoded.surface, decoded.cutFor);
+    decoded.surface = QImage();
+  }
+  ReturnFreedMemory();  // the decoder's buffers, freed in this thread's own heap
+  return decoded;
+}
+
+void CutSurface::HandWanted() {
+  if (!workerWaitsForWanted_) return;
+  workerWaitsForWanted_ = false;
+  wantedForWorker_.set_value(wanted_);
 }
 
 void CutSurface::Release() {
+  HandWanted();
   if (decoding_.valid()) decoding_.wait();
   decoding_ = {};
   pieces_.clear();
@@ -81,6 +106,7 @@ std::vector<CutSurface::Piece> CutSurface::CutPieces(const QImage& surface,
 void CutSurface::Ensure() {
   if (cut_) return;
   if (decoding_.valid()) {
+    HandWanted();
     Decoded decoded = decoding_.get();
     decoding_ = {};
     if (decoded.surface.isNull() && decoded.cutFor == wanted_) {

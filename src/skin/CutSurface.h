@@ -27,8 +27,12 @@ class CutSurface {
 
   // A button will draw this rectangle (logical pixels) of the surface.
   void Want(const QRect& logical);
-  // Starts decoding on a worker thread, unless the pieces are there or decoding runs.
+  // Starts decoding on a worker thread, unless the pieces are there or decoding runs. With no
+  // rectangle announced yet the worker decodes, then waits for HandWanted (or the first draw)
+  // to cut, so that the window's thread neither cuts nor holds the whole picture.
   void StartDecoding();
+  // The buttons have announced their rectangles: a worker waiting for them may cut.
+  void HandWanted();
   // Draws the part `from` (logical pixels) of the surface into `to`. Decodes the picture (or
   // waits for its decoding) when the pieces are not there, and again, once, for a rectangle
   // that was not announced.
@@ -54,6 +58,7 @@ class CutSurface {
     std::vector<QRect> cutFor;
   };
   static std::vector<Piece> CutPieces(const QImage& surface, const std::vector<QRect>& wanted);
+  static Decoded CutOnWorker(QImage surface, std::vector<QRect> wanted);
   const Piece* Find(const QRect& logical) const;
   void CutFrom(const QImage& surface);
   void Ensure();
@@ -66,6 +71,8 @@ class CutSurface {
   std::vector<Piece> pieces_;
   std::vector<QRect> cutAgainFor_;  // rectangles that made a second cut
   std::future<Decoded> decoding_;
+  std::promise<std::vector<QRect>> wantedForWorker_;
+  bool workerWaitsForWanted_ = false;
   bool cut_ = false;
 };
 

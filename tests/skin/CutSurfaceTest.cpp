@@ -131,6 +131,42 @@ TEST_F(CutSurfaceTest, DecodedOnAWorkerGivesTheSamePixels) {
   EXPECT_EQ(Render(late), Render(reference));
 }
 
+// Started before the buttons were placed, the worker decodes and then waits for their
+// rectangles: handed over, it cuts exactly those; never handed, the first draw hands them.
+TEST_F(CutSurfaceTest, StartedBeforeTheButtonsItCutsTheRectanglesHandedLater) {
+  for (const bool handed : {true, false}) {
+    SCOPED_TRACE(handed ? "handed" : "not handed");
+    ButtonSurfaces cut = MakeCutSurfaces(Folder(), "t", kClient, 1.0);
+    cut.normal.Cut()->StartDecoding();
+    CPngButton a, b, referenceA, referenceB;
+    Give(a, cut, {10, 8, 20, 12}, {21, 29});
+    Give(b, cut, {0, 0, 7, 5}, {100, 80});
+    Give(referenceA, whole_, {10, 8, 20, 12}, {21, 29});
+    Give(referenceB, whole_, {0, 0, 7, 5}, {100, 80});
+    if (handed) cut.normal.Cut()->HandWanted();
+    EXPECT_EQ(Render(a), Render(referenceA));
+    EXPECT_EQ(Render(b), Render(referenceB));
+    EXPECT_EQ(cut.normal.Cut()->HeldBytes(), (20 * 12 + 7 * 5) * 4);
+  }
+}
+
+// A window that goes, or gives its pictures back, while the worker waits for the rectangles
+// does not wait for ever.
+TEST_F(CutSurfaceTest, AWaitingWorkerIsLetGoByReleaseAndByTheEnd) {
+  {
+    ButtonSurfaces cut = MakeCutSurfaces(Folder(), "t", kClient, 1.0);
+    cut.normal.Cut()->StartDecoding();
+  }
+  ButtonSurfaces cut = MakeCutSurfaces(Folder(), "t", kClient, 1.0);
+  cut.normal.Cut()->StartDecoding();
+  cut.normal.Cut()->Release();
+  EXPECT_FALSE(cut.normal.Cut()->HasPieces());
+  CPngButton b, reference;
+  Give(b, cut, {10, 8, 20, 12}, {21, 29});
+  Give(reference, whole_, {10, 8, 20, 12}, {21, 29});
+  EXPECT_EQ(Render(b), Render(reference));
+}
+
 // A button that grew after it was given its pictures still draws its whole rectangle.
 TEST_F(CutSurfaceTest, ARectangleNotAnnouncedIsCutWhenDrawn) {
   CPngButton b, reference;
