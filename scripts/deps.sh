@@ -8,7 +8,7 @@ packages=(
   cmake ninja-build ccache g++ pkg-config clang libclang-rt-14-dev clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev qt6-translations-l10n
-  libhidapi-dev libudev-dev libwayland-dev libwayland-bin
+  libhidapi-dev libudev-dev libwayland-dev libwayland-bin libfontconfig-dev
   xvfb xauth fonts-dejavu-core fonts-wqy-microhei
   xdotool x11-xkb-utils openbox libxcb-damage0-dev
   dbus-daemon dbus-session-bus-common

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "app/FontConfigWarmUp.h"
 #include "app/RaderuApp.h"
 #include "platform/FreedMemory.h"
 #include "platform/Version.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
   }
   if (raderu::CRaderuApp::EndRunningInstance(argc, argv)) return 0;
   raderu::MapLargeBlocksApart();  // a picture the program dropped goes back to the system
+  const raderu::FontConfigWarmUp fonts;
   raderu::CRaderuApp app(argc, argv);
   return app.InitInstance();
 }
