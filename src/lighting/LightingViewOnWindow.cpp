@@ -1,5 +1,7 @@
 #include "lighting/LightingViewOnWindow.h"
 
+#include <QMetaObject>
+#include <QThread>
 #include <string>
 
 #include "platform/qt/WindowThreadCall.h"
@@ -7,63 +9,68 @@
 namespace raderu {
 
 template <typename Call>
-void LightingViewOnWindow::OnWindow(Call call) const {
-  CallOnThreadOf(context_, std::move(call));
+void LightingViewOnWindow::Post(Call call) const {
+  if (QThread::currentThread() == context_.thread()) {
+    call();
+    return;
+  }
+  QMetaObject::invokeMethod(&context_, std::move(call), Qt::QueuedConnection);
 }
 
 void LightingViewOnWindow::SetKeyColourFrame(uint16_t controlId, uint32_t colour, bool on) {
-  OnWindow([&] { target_.SetKeyColourFrame(controlId, colour, on); });
+  Post([this, controlId, colour, on] { target_.SetKeyColourFrame(controlId, colour, on); });
 }
 
 void LightingViewOnWindow::ClearKeyLooks() {
-  OnWindow([&] { target_.ClearKeyLooks(); });
+  Post([this] { target_.ClearKeyLooks(); });
 }
 
 void LightingViewOnWindow::ClearEffectList() {
-  OnWindow([&] { target_.ClearEffectList(); });
+  Post([this] { target_.ClearEffectList(); });
 }
 
 void LightingViewOnWindow::AddEffectName(std::u16string_view name) {
-  OnWindow([&] { target_.AddEffectName(name); });
+  Post([this, name = std::u16string(name)] { target_.AddEffectName(name); });
 }
 
 void LightingViewOnWindow::SelectEffectPosition(int position) {
-  OnWindow([&] { target_.SelectEffectPosition(position); });
+  Post([this, position] { target_.SelectEffectPosition(position); });
 }
 
 int LightingViewOnWindow::EffectListPosition() const {
-  int position = -1;
-  OnWindow([&] { position = target_.EffectListPosition(); });
-  return position;
+  return CallOnThreadOf(context_, [this] { return target_.EffectListPosition(); });
 }
 
 void LightingViewOnWindow::ClearLayoutList() {
-  OnWindow([&] { target_.ClearLayoutList(); });
+  Post([this] { target_.ClearLayoutList(); });
 }
 
 void LightingViewOnWindow::AddLayoutName(std::u16string_view name) {
-  OnWindow([&] { target_.AddLayoutName(name); });
+  Post([this, name = std::u16string(name)] { target_.AddLayoutName(name); });
 }
 
 void LightingViewOnWindow::SelectLayoutPosition(int position) {
-  OnWindow([&] { target_.SelectLayoutPosition(position); });
+  Post([this, position] { target_.SelectLayoutPosition(position); });
 }
 
 void LightingViewOnWindow::ReplaceLayoutName(int position, std::u16string_view name) {
-  OnWindow([&] { target_.ReplaceLayoutName(position, name); });
+  Post(
+      [this, position, name = std::u16string(name)] { target_.ReplaceLayoutName(position, name); });
 }
 
 void LightingViewOnWindow::ShowBaseColour(uint32_t colour) {
-  OnWindow([&] { target_.ShowBaseColour(colour); });
+  Post([this, colour] { target_.ShowBaseColour(colour); });
 }
 
 void LightingViewOnWindow::ShowPaintColour(uint32_t colour) {
-  OnWindow([&] { target_.ShowPaintColour(colour); });
+  Post([this, colour] { target_.ShowPaintColour(colour); });
 }
 
 void LightingViewOnWindow::ShowToolPictures(std::string_view paintBrush,
                                             std::string_view baseBrush) {
-  OnWindow([&] { target_.ShowToolPictures(paintBrush, baseBrush); });
+  Post([this, paint = std::string(paintBrush), base = std::string(baseBrush)] {
+    target_.ShowToolPictures(paint, base);
+  });
 }
 
 }  // namespace raderu

@@ -1,9 +1,11 @@
 #pragma once
 // LightingViewOnWindow: the lighting model's view as seen from the keyboard worker. The model
 // runs its reads and writes on the worker's thread and shows what it learnt on the way; each
-// call is carried to the window's thread and the worker waits for it (the window's thread
-// never waits for the worker without its events running). On the window's thread the calls go
-// straight through.
+// call is carried to the window's thread in the order it was made. A call that only shows
+// something is posted with copies of its arguments, and the worker goes on: it never waits
+// for a window busy painting. A call that answers (EffectListPosition) waits, and so comes
+// after every call posted before it; so does whatever the worker posts to the window's thread
+// afterwards (a job's end). On the window's thread the calls go straight through.
 #include <QObject>
 
 #include "lighting/LightingView.h"
@@ -12,7 +14,8 @@ namespace raderu {
 
 class LightingViewOnWindow : public LightingView {
  public:
-  // `target` lives on `context`'s thread and outlives this object.
+  // `target` lives on `context`'s thread and goes no sooner than `context` (a posted call still
+  // waiting when `context` goes is dropped), nor sooner than this object.
   LightingViewOnWindow(LightingView& target, QObject& context)
       : target_(target), context_(context) {}
 
@@ -35,8 +38,10 @@ class LightingViewOnWindow : public LightingView {
   }
 
  private:
+  // Runs `call` on the window's thread without waiting for it; dropped when the target goes
+  // first (the target is the context, or is destroyed with it).
   template <typename Call>
-  void OnWindow(Call call) const;
+  void Post(Call call) const;
 
   LightingView& target_;
   QObject& context_;
