@@ -26,8 +26,9 @@ MainPictures LoadMainPictures(const std::filesystem::path& skinFolder, QSize cli
 }
 
 void DecodeRestOfMainPictures(const MainPictures& pictures) {
-  pictures.first.over.Cut()->StartDecoding();
-  pictures.first.down.Cut()->StartDecoding();
+  // Behind the keyboard's first reading, which fills the window just painted.
+  pictures.first.over.Cut()->StartDecoding(CutSurface::Urgency::kAheadOfNeed);
+  pictures.first.down.Cut()->StartDecoding(CutSurface::Urgency::kAheadOfNeed);
 }
 
 ColourViewPictures LoadColourViewPictures(const std::filesystem::path& skinFolder, QSize clientSize,

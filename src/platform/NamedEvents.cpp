@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "platform/ThreadPriority.h"
+
 namespace raderu {
 
 std::string NamedEventName(int number) {
@@ -21,7 +23,10 @@ int NamedEvents::Create() {
 
 void NamedEvents::CreateInBackground() {
   Close();
-  creating_ = std::thread([this] { CreateAll(); });
+  creating_ = std::thread([this] {
+    LowerThisThreadPriority();  // nobody waits for them
+    CreateAll();
+  });
 }
 
 void NamedEvents::CreateAll() {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/FreedMemory.h"
+#include "platform/ThreadPriority.h"
 #include "skin/SkinPictures.h"
 
 namespace raderu {
@@ -36,7 +37,7 @@ void CutSurface::Want(const QRect& logical) {
   wanted_.push_back(logical);
 }
 
-void CutSurface::StartDecoding() {
+void CutSurface::StartDecoding(Urgency urgency) {
   if (cut_ || decoding_.valid()) return;
   if (wanted_.empty()) {
     // Started before the buttons were placed: decoded now, cut once they say what they draw.
@@ -51,10 +52,11 @@ void CutSurface::StartDecoding() {
   }
   // The rectangles known by now are cut on the worker, so that the whole picture is not kept
   // until the first draw.
-  decoding_ = std::async(std::launch::async,
-                         [file = file_, size = clientSize_, ratio = ratio_, wanted = wanted_] {
-                           return CutOnWorker(StateSurfaceImage(file, size, ratio), wanted);
-                         });
+  decoding_ = std::async(std::launch::async, [file = file_, size = clientSize_, ratio = ratio_,
+                                              wanted = wanted_, urgency] {
+    if (urgency == Urgency::kAheadOfNeed) LowerThisThreadPriority();
+    return CutOnWorker(StateSurfaceImage(file, size, ratio), wanted);
+  });
 }
 
 CutSurface::Decoded CutSurface::CutOnWorker(QImage surface, std::vector<QRect> wanted) {
@@ -103,8 +105,8 @@ std::vector<CutSurface::Piece> CutSurface::CutPieces(const QImage& surface,
   return pieces;
 }
 
-void CutSurface::Ensure() {
-  if (cut_) return;
+bool CutSurface::Ensure() {
+  if (cut_) return false;
   if (decoding_.valid()) {
     HandWanted();
     Decoded decoded = decoding_.get();
@@ -112,14 +114,15 @@ void CutSurface::Ensure() {
     if (decoded.surface.isNull() && decoded.cutFor == wanted_) {
       pieces_ = std::move(decoded.pieces);
       cut_ = true;
-      return;
+      return false;  // cut on the worker, which gave its memory back there
     }
     if (!decoded.surface.isNull()) {
       CutFrom(decoded.surface);
-      return;
+      return true;
     }
   }
   CutFrom(StateSurfaceImage(file_, clientSize_, ratio_));
+  return true;
 }
 
 void CutSurface::CutFrom(const QImage& surface) {
@@ -128,9 +131,7 @@ void CutSurface::CutFrom(const QImage& surface) {
 }
 
 void CutSurface::EnsureAndTrim() {
-  if (cut_) return;
-  Ensure();
-  ReturnFreedMemory();  // the whole surface just dropped
+  if (Ensure()) ReturnFreedMemory();  // the whole surface just dropped on this thread
 }
 
 const CutSurface::Piece* CutSurface::Find(const QRect& logical) const {

@@ -27,10 +27,13 @@ class CutSurface {
 
   // A button will draw this rectangle (logical pixels) of the surface.
   void Want(const QRect& logical);
+  // Whether a draw is about to wait for the decoding, or it is done ahead of need (then on a
+  // thread that gives way to the window's).
+  enum class Urgency { kNeededSoon, kAheadOfNeed };
   // Starts decoding on a worker thread, unless the pieces are there or decoding runs. With no
   // rectangle announced yet the worker decodes, then waits for HandWanted (or the first draw)
   // to cut, so that the window's thread neither cuts nor holds the whole picture.
-  void StartDecoding();
+  void StartDecoding(Urgency urgency = Urgency::kNeededSoon);
   // The buttons have announced their rectangles: a worker waiting for them may cut.
   void HandWanted();
   // Draws the part `from` (logical pixels) of the surface into `to`. Decodes the picture (or
@@ -61,7 +64,8 @@ class CutSurface {
   static Decoded CutOnWorker(QImage surface, std::vector<QRect> wanted);
   const Piece* Find(const QRect& logical) const;
   void CutFrom(const QImage& surface);
-  void Ensure();
+  // Whether a whole surface was cut, and dropped, on this thread.
+  bool Ensure();
   void EnsureAndTrim();
 
   std::filesystem::path file_;
