@@ -222,6 +222,7 @@ class CRaderuDlg : public CBaseDialog,
  private:
   // Start (RaderuDlg.cpp).
   void LoadPictures();
+  void ReleasePicturesOnceHidden();
   void PlaceControls();
   void PlacePanels();
   void PlaceLightingPanel();

@@ -19,8 +19,15 @@
 #include "profiles/StoreOperations.h"
 #include "skin/ControlId.h"
 #include "skin/PngButton.h"
+#include "skin/SkinSurface.h"
 
 namespace raderu {
+namespace {
+
+// How long the window stays hidden before it gives its pictures back.
+constexpr int kReleaseHiddenPicturesMs = 1000;
+
+}  // namespace
 
 intptr_t CRaderuDlg::Dispatch(uint32_t message, uint32_t wParam, intptr_t lParam) {
   if (shutDown_) return 0;
@@ -74,6 +81,8 @@ void CRaderuDlg::OnInit() {
   // "/Start" start (the session's autostart) stays hidden; starting the program from the menu
   // then opens it through the running instance.
   if (!tray_->HasIcon() && !TheAppState().startedHidden) ShowWindow();
+  // A start into the tray ("/Start", or a keyboard not there yet) keeps no pictures.
+  if (!isVisible()) ReleasePicturesOnceHidden();
   qCDebug(lcStart) << "INIT handled";
 }
 
@@ -288,6 +297,16 @@ bool CRaderuDlg::FilterKey(QObject* watched, QKeyEvent* event) {
 }
 
 void CRaderuDlg::showEvent(QShowEvent* event) {
+  if (!event->spontaneous() && Background().isNull()) {
+    // Given back while the window was in the tray: skinned again, at the screen's density of
+    // now, and the buttons' pictures decoded on workers while the window is mapped.
+    if (SkinWindow() != SkinStatus::kOk) {
+      // Its files went meanwhile: the window shows its buttons on its last shape.
+      qCDebug(lcStart) << "the skin's background cannot be read again";
+    }
+    pictures_.first.normal.Cut()->StartDecoding();
+    pictures_.first.disabled.Cut()->StartDecoding();
+  }
   CBaseDialog::showEvent(event);
   UpdatePreviewTimer();
 }
@@ -295,8 +314,24 @@ void CRaderuDlg::showEvent(QShowEvent* event) {
 void CRaderuDlg::hideEvent(QHideEvent* event) {
   CBaseDialog::hideEvent(event);
   UpdatePreviewTimer();
-  // Into the tray: what the shown window's work freed goes back to the system.
-  QTimer::singleShot(0, [] { ReturnFreedMemory(); });
+  if (event->spontaneous()) {
+    QTimer::singleShot(0, [] { ReturnFreedMemory(); });  // what the shown window's work freed
+  } else {
+    ReleasePicturesOnceHidden();
+  }
+}
+
+// The program spends most of its life in the tray: the background and the buttons' pictures
+// (some 6 MB) are given back a moment after the window went there. A window hidden only for a
+// moment (mapped anew to bring it forward, or opened right after the start) keeps them.
+void CRaderuDlg::ReleasePicturesOnceHidden() {
+  QTimer::singleShot(kReleaseHiddenPicturesMs, this, [this] {
+    if (isVisible() || shutDown_ || Background().isNull()) return;
+    ForEachCut(pictures_.first, [](CutSurface& cut) { cut.Release(); });
+    FreeSkinPictures();
+    restOfPicturesStarted_ = false;
+    ReturnFreedMemory();
+  });
 }
 
 }  // namespace raderu

@@ -26,6 +26,7 @@
 #include "profiles/ProfileFile.h"
 #include "profiles/StoreLocks.h"
 #include "profiles/UserFolder.h"
+#include "skin/CutSurface.h"
 #include "skin/SkinPictures.h"
 
 namespace raderu::test {
@@ -435,6 +436,32 @@ TEST_F(RaderuDlgTest, EnterAndEscapeDoNothingCancelHides) {
   Button(main_id::kCancel).click();
   EXPECT_FALSE(window->isVisible());
   EXPECT_TRUE(window->IsModified());
+}
+
+// In the tray the window gives its background and its buttons' pictures back; shown again it
+// looks exactly as before. Hidden only for a moment, it keeps them.
+TEST_F(RaderuDlgTest, InTheTrayThePicturesAreGivenBackAndShownAgainTheSame) {
+  window->OpenCommand();
+  ASSERT_TRUE(window->isVisible());
+  const CutSurface& normal = *window->Pictures().first.normal.Cut();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return normal.HasPieces(); }, 5000));
+  const QImage shown = window->grab().toImage();
+
+  window->hide();
+  window->OpenCommand();
+  QTest::qWait(1500);
+  EXPECT_FALSE(window->Background().isNull()) << "hidden for a moment only";
+  EXPECT_TRUE(normal.HasPieces());
+
+  Button(main_id::kCancel).click();
+  ASSERT_FALSE(window->isVisible());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window->Background().isNull(); }, 5000));
+  EXPECT_FALSE(normal.HasPieces());
+
+  window->OpenCommand();
+  ASSERT_TRUE(window->isVisible());
+  EXPECT_FALSE(window->Background().isNull());
+  EXPECT_EQ(window->grab().toImage(), shown);
 }
 
 TEST_F(RaderuDlgTest, EnterOrSpaceOnAFocusedButtonClicksIt) {
