@@ -1,6 +1,7 @@
 #include "lighting/LightingViewOnWindow.h"
 
-#include <QMetaObject>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QThread>
 #include <string>
 
@@ -8,13 +9,48 @@
 
 namespace raderu {
 
-template <typename Call>
-void LightingViewOnWindow::Post(Call call) const {
+namespace {
+
+const QEvent::Type kRunQueued = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+}  // namespace
+
+LightingViewOnWindow::LightingViewOnWindow(LightingView& target, QObject& context)
+    : target_(target), context_(context), courier_(new Courier(*this)), courierAlive_(courier_) {
+  courier_->setParent(&context);
+}
+
+LightingViewOnWindow::~LightingViewOnWindow() {
+  delete courierAlive_.data();  // its wake-up, if still waiting, goes with it
+}
+
+bool LightingViewOnWindow::Courier::event(QEvent* event) {
+  if (event->type() != kRunQueued) return QObject::event(event);
+  view_.RunQueued();
+  return true;
+}
+
+void LightingViewOnWindow::Post(std::function<void()> call) {
   if (QThread::currentThread() == context_.thread()) {
+    RunQueued();
     call();
     return;
   }
-  QMetaObject::invokeMethod(&context_, std::move(call), Qt::QueuedConnection);
+  std::lock_guard lock(mutex_);
+  queued_.push_back(std::move(call));
+  if (wakeUpPosted_) return;
+  wakeUpPosted_ = true;
+  QCoreApplication::postEvent(courier_, new QEvent(kRunQueued));
+}
+
+void LightingViewOnWindow::RunQueued() const {
+  std::deque<std::function<void()>> calls;
+  {
+    std::lock_guard lock(mutex_);
+    calls.swap(queued_);
+    wakeUpPosted_ = false;
+  }
+  for (const std::function<void()>& call : calls) call();
 }
 
 void LightingViewOnWindow::SetKeyColourFrame(uint16_t controlId, uint32_t colour, bool on) {
@@ -38,7 +74,10 @@ void LightingViewOnWindow::SelectEffectPosition(int position) {
 }
 
 int LightingViewOnWindow::EffectListPosition() const {
-  return CallOnThreadOf(context_, [this] { return target_.EffectListPosition(); });
+  return CallOnThreadOf(context_, [this] {
+    RunQueued();  // the calls queued before it come first
+    return target_.EffectListPosition();
+  });
 }
 
 void LightingViewOnWindow::ClearLayoutList() {

@@ -2,11 +2,16 @@
 // LightingViewOnWindow: the lighting model's view as seen from the keyboard worker. The model
 // runs its reads and writes on the worker's thread and shows what it learnt on the way; each
 // call is carried to the window's thread in the order it was made. A call that only shows
-// something is posted with copies of its arguments, and the worker goes on: it never waits
-// for a window busy painting. A call that answers (EffectListPosition) waits, and so comes
-// after every call posted before it; so does whatever the worker posts to the window's thread
-// afterwards (a job's end). On the window's thread the calls go straight through.
+// something is queued with copies of its arguments, and the worker goes on: it never waits for
+// a window busy painting. The window's thread runs what is queued at one wake-up. A call that
+// answers (EffectListPosition) waits, and runs what was queued before it first; whatever the
+// worker posts to the window's thread afterwards (a job's end) also comes after them. On the
+// window's thread the calls go straight through, after anything still queued.
 #include <QObject>
+#include <QPointer>
+#include <deque>
+#include <functional>
+#include <mutex>
 
 #include "lighting/LightingView.h"
 
@@ -14,10 +19,12 @@ namespace raderu {
 
 class LightingViewOnWindow : public LightingView {
  public:
-  // `target` lives on `context`'s thread and goes no sooner than `context` (a posted call still
-  // waiting when `context` goes is dropped), nor sooner than this object.
-  LightingViewOnWindow(LightingView& target, QObject& context)
-      : target_(target), context_(context) {}
+  // Made on `context`'s thread. `target` lives there too and goes no sooner than `context`
+  // (calls still queued when `context` goes are dropped), nor sooner than this object.
+  LightingViewOnWindow(LightingView& target, QObject& context);
+  ~LightingViewOnWindow() override;
+  LightingViewOnWindow(const LightingViewOnWindow&) = delete;
+  LightingViewOnWindow& operator=(const LightingViewOnWindow&) = delete;
 
   void SetKeyColourFrame(uint16_t controlId, uint32_t colour, bool on) override;
   void ClearKeyLooks() override;
@@ -38,13 +45,31 @@ class LightingViewOnWindow : public LightingView {
   }
 
  private:
-  // Runs `call` on the window's thread without waiting for it; dropped when the target goes
-  // first (the target is the context, or is destroyed with it).
-  template <typename Call>
-  void Post(Call call) const;
+  // Wakes the window's thread for the queued calls. A child of `context`, so that it goes, and
+  // its wake-up with it, when `context` goes.
+  class Courier : public QObject {
+   public:
+    explicit Courier(LightingViewOnWindow& view) : view_(view) {}
+    bool event(QEvent* event) override;
+
+   private:
+    LightingViewOnWindow& view_;
+  };
+
+  // Runs `call` on the window's thread without waiting for it, after every call queued before.
+  void Post(std::function<void()> call);
+  // On the window's thread: runs the queued calls in order.
+  void RunQueued() const;
 
   LightingView& target_;
   QObject& context_;
+  // The queue is ours, under our mutex, so that the thread checkers see how a call reaches
+  // the window's thread; Qt only carries the wake-up.
+  mutable std::mutex mutex_;
+  mutable std::deque<std::function<void()>> queued_;
+  mutable bool wakeUpPosted_ = false;
+  Courier* const courier_;          // for the worker: posting needs no look at the pointer
+  QPointer<Courier> courierAlive_;  // for this object's end
 };
 
 }  // namespace raderu
