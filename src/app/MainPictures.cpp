@@ -11,8 +11,7 @@ MainPictures LoadMainPictures(const std::filesystem::path& skinFolder, QSize cli
                               qreal devicePixelRatio) {
   MainPictures pictures;
   pictures.first = MakeCutSurfaces(skinFolder, "main", clientSize, devicePixelRatio);
-  pictures.first.normal.Cut()->StartDecoding();
-  pictures.first.disabled.Cut()->StartDecoding();
+  DecodeFirstMainPictures(pictures);
   std::array<QImage, 10> frames;
   for (size_t i = 0; i < frames.size(); ++i) {
     frames[i] =
@@ -23,6 +22,11 @@ MainPictures LoadMainPictures(const std::filesystem::path& skinFolder, QSize cli
   }
   pictures.second = pictures.first;
   return pictures;
+}
+
+void DecodeFirstMainPictures(const MainPictures& pictures) {
+  pictures.first.normal.Cut()->StartDecoding();
+  pictures.first.disabled.Cut()->StartDecoding();
 }
 
 void DecodeRestOfMainPictures(const MainPictures& pictures) {

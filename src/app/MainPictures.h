@@ -29,6 +29,10 @@ struct MainPictures {
 MainPictures LoadMainPictures(const std::filesystem::path& skinFolder, QSize clientSize,
                               qreal devicePixelRatio);
 
+// Starts decoding the normal and disabled surfaces on worker threads (the first paint needs
+// them; again after the window gave its pictures back).
+void DecodeFirstMainPictures(const MainPictures& pictures);
+
 // Starts decoding the over and down surfaces on worker threads (after the first paint).
 void DecodeRestOfMainPictures(const MainPictures& pictures);
 

@@ -304,8 +304,7 @@ void CRaderuDlg::showEvent(QShowEvent* event) {
       // Its files went meanwhile: the window shows its buttons on its last shape.
       qCDebug(lcStart) << "the skin's background cannot be read again";
     }
-    pictures_.first.normal.Cut()->StartDecoding();
-    pictures_.first.disabled.Cut()->StartDecoding();
+    DecodeFirstMainPictures(pictures_);
   }
   CBaseDialog::showEvent(event);
   UpdatePreviewTimer();
